@@ -1,0 +1,41 @@
+# The two commands a newcomer types: `make run` and `make test`.
+PRESET ?= release
+TEST_PRESET ?= debug
+WERROR ?= $(if $(CI),ON,OFF)
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: deps run build test test-asan bench clean
+
+deps:
+	bash scripts/install-deps.sh
+
+build/%/build.ninja: CMakeLists.txt CMakePresets.json
+	cmake --preset $* -DSCOPELINE_WERROR=$(WERROR)
+
+build: deps
+	cmake --preset $(PRESET) -DSCOPELINE_WERROR=$(WERROR)
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: deps
+	cmake --preset release -DSCOPELINE_WERROR=$(WERROR)
+	cmake --build --preset release -j $(JOBS) --target scopeline
+	bash scripts/run-game.sh build/release/app/scopeline $(ARGS)
+
+test: deps
+	cmake --preset $(TEST_PRESET) -DSCOPELINE_WERROR=$(WERROR)
+	cmake --build --preset $(TEST_PRESET) -j $(JOBS)
+	ctest --preset $(TEST_PRESET)
+
+test-asan: deps
+	cmake --preset asan -DSCOPELINE_WERROR=$(WERROR)
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+bench: deps
+	cmake --preset release -DSCOPELINE_WERROR=$(WERROR)
+	cmake --build --preset release -j $(JOBS)
+	bash scripts/run-bench.sh build/release
+
+clean:
+	rm -rf build

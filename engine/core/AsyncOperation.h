@@ -1,0 +1,21 @@
+#pragma once
+// An asynchronous scene load: progress rises to 0.9 and holds there until activation is allowed.
+
+namespace sl {
+
+class AsyncOperation {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool allowSceneActivation = true;
+  int priority = 0;
+
+ private:
+  friend class World;
+  float progress_ = 0.0f;
+  float elapsed_ = 0.0f;  // unscaled seconds spent loading
+  bool done_ = false;
+  bool activating_ = false;
+};
+
+}  // namespace sl
