@@ -35,7 +35,7 @@ class Coroutine {
     // Awaiting another sequence nests it.
     struct ChildAwaiter {
       Handle child;
-      bool await_ready() const noexcept { return !child || child.done(); }
+      bool await_ready() const noexcept { return !child; }
       void await_suspend(Handle h) noexcept {
         h.promise().wait = Wait::Child;
         h.promise().child = child;
