@@ -302,6 +302,7 @@ Task RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
     }
     recentFetches_.push_back(now);
     status_ = LastFetchStatus::Pending;
+    ++inFlight_;
     address = address_;
     for (const auto& [k, v] : defaults_) expected[k] = v.kind();
   }
@@ -367,6 +368,20 @@ void RemoteConfig::FinishFetch(const Task& task, Result result) {
     case Result::Outcome::Failed: task.SetFaulted(result.error); break;
     case Result::Outcome::Cancelled: task.SetCanceled(result.error); break;
   }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --inFlight_;
+  }
+  idle_.notify_all();
+}
+
+bool RemoteConfig::WaitIdle(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return idle_.wait_for(lock, timeout, [this] { return inFlight_ == 0; });
+}
+
+void RemoteConfig::EndFrame() {
+  if (Application::exists() && Application::instance().headless()) WaitIdle(timeout_ + std::chrono::seconds(1));
 }
 
 bool RemoteConfig::Activate() {

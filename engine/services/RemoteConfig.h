@@ -5,6 +5,7 @@
 // A failed fetch (unreadable address, malformed document, a value of the wrong type) leaves the
 // values in use as they were. More than five fetches within a minute are throttled.
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -66,6 +67,8 @@ class RemoteConfig : public Subsystem {
   Task ActivateAsync();
   // Cancels the fetches in flight or queued; later fetches run normally.
   void Cancel();
+  // Blocks until no fetch is in flight or the time passes; true when none is.
+  bool WaitIdle(std::chrono::milliseconds timeout);
 
   RemoteConfigValue GetValue(const std::string& key) const;
   bool GetBoolean(const std::string& key) const { return GetValue(key).BooleanValue(); }
@@ -94,6 +97,9 @@ class RemoteConfig : public Subsystem {
   // The address as fetched: a checked file://, http:// or https:// address, or empty with a reason.
   static std::string NormalizeAddress(const std::string& address, std::string* error);
 
+  // Headless runs wait here for a fetch in flight, so its continuation runs at the start of the
+  // next frame and every run is reproducible.
+  void EndFrame() override;
   void OnQuit() override;
 
  private:
@@ -104,6 +110,8 @@ class RemoteConfig : public Subsystem {
   Clock::time_point Now() const;
 
   mutable std::mutex mutex_;
+  std::condition_variable idle_;
+  int inFlight_ = 0;
   std::string address_;
   std::chrono::milliseconds timeout_ = kDefaultTimeout;
   std::function<Clock::time_point()> clock_;
