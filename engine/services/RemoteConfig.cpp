@@ -26,6 +26,8 @@ struct RemoteConfig::Gate {
   bool open = true;
   Application* app = nullptr;
   MainThreadDispatcher* dispatcher = nullptr;
+  bool hold = false;                        // headless: continuations wait for the frame end
+  std::vector<std::function<void()>> held;  // continuations waiting for the frame end
 };
 
 struct RemoteConfig::Result {
@@ -237,7 +239,10 @@ bool RemoteConfig::SetDefaultsFromFile(const std::string& path, std::string* err
 Task::Poster RemoteConfig::MakePoster() {
   {
     std::lock_guard<std::mutex> lock(gate_->mutex);
-    if (!gate_->dispatcher && Application::exists()) gate_->app = &Application::instance();
+    if (!gate_->dispatcher && Application::exists()) {
+      gate_->app = &Application::instance();
+      gate_->hold = gate_->app->headless();
+    }
   }
   std::shared_ptr<Gate> gate = gate_;
   return [gate](std::function<void()> fn) {
@@ -245,6 +250,8 @@ Task::Poster RemoteConfig::MakePoster() {
     if (!gate->open) return;
     if (gate->dispatcher) {
       gate->dispatcher->Post(std::move(fn));
+    } else if (gate->hold) {
+      gate->held.push_back(std::move(fn));
     } else if (gate->app) {
       gate->app->Post(std::move(fn));
     }
@@ -381,7 +388,14 @@ bool RemoteConfig::WaitIdle(std::chrono::milliseconds timeout) {
 }
 
 void RemoteConfig::EndFrame() {
-  if (Application::exists() && Application::instance().headless()) WaitIdle(timeout_ + std::chrono::seconds(1));
+  if (!Application::exists() || !Application::instance().headless()) return;
+  WaitIdle(timeout_ + std::chrono::seconds(1));
+  std::vector<std::function<void()>> held;
+  {
+    std::lock_guard<std::mutex> lock(gate_->mutex);
+    held.swap(gate_->held);
+  }
+  for (auto& fn : held) Application::instance().Post(std::move(fn));
 }
 
 bool RemoteConfig::Activate() {

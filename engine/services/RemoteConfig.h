@@ -97,8 +97,8 @@ class RemoteConfig : public Subsystem {
   // The address as fetched: a checked file://, http:// or https:// address, or empty with a reason.
   static std::string NormalizeAddress(const std::string& address, std::string* error);
 
-  // Headless runs wait here for a fetch in flight, so its continuation runs at the start of the
-  // next frame and every run is reproducible.
+  // Headless runs wait here for a fetch in flight and hand its continuations to the loop, so they
+  // run at the start of the next frame however fast the worker was, and every run is reproducible.
   void EndFrame() override;
   void OnQuit() override;
 

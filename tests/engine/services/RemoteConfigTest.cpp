@@ -224,7 +224,10 @@ TEST(RemoteConfigApp, ContinuationRunsInTheFrameAfterTheFetch) {
     EXPECT_TRUE(t.isCompletedSuccessfully());
     ++ran;
   });
-  app.Frame();  // the headless frame end waits for the worker
+  // However fast the worker is, the continuation waits for the end of the frame, so headless
+  // runs are reproducible.
+  ASSERT_TRUE(rc->WaitIdle(10s));
+  app.Frame();
   EXPECT_EQ(ran, 0);
   app.Frame();
   EXPECT_EQ(ran, 1);
