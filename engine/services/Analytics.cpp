@@ -95,23 +95,39 @@ bool Analytics::Flush() {
     }
     openPath_ = path;
   }
-  while (!pending_.empty()) {
-    const std::string& line = pending_.front();
-    ssize_t n = ::write(fd_, line.data() + frontWritten_, line.size() - frontWritten_);
+  // One write for everything waiting; a short write leaves the rest (from the exact byte) for
+  // the next flush, so the file never holds a broken or doubled line.
+  std::string batch;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const std::string& line = pending_[i];
+    batch.append(line, i == 0 ? frontWritten_ : 0, std::string::npos);
+  }
+  size_t done = 0;
+  while (done < batch.size()) {
+    ssize_t n = ::write(fd_, batch.data() + done, batch.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (!reported_) {
-        Debug::LogError("Analytics: cannot write " + path + ": " + std::strerror(n < 0 ? errno : ENOSPC));
-        reported_ = true;
-      }
-      CloseFile();
-      return false;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  int err = errno;
+  size_t left = done;
+  while (!pending_.empty() && left > 0) {
+    size_t rest = pending_.front().size() - frontWritten_;
+    if (left < rest) {
+      frontWritten_ += left;
+      break;
     }
-    frontWritten_ += static_cast<size_t>(n);
-    if (frontWritten_ == line.size()) {
-      pending_.pop_front();
-      frontWritten_ = 0;
+    left -= rest;
+    pending_.pop_front();
+    frontWritten_ = 0;
+  }
+  if (done < batch.size()) {
+    if (!reported_) {
+      Debug::LogError("Analytics: cannot write " + path + ": " + std::strerror(err ? err : ENOSPC));
+      reported_ = true;
     }
+    CloseFile();
+    return false;
   }
   return true;
 }

@@ -9,7 +9,11 @@
 
 namespace sl {
 
-FallbackAdNetwork::FallbackAdNetwork() = default;
+// The presenter is made here rather than at the first show, which may come in the middle of
+// the loop's pass over the subsystems.
+FallbackAdNetwork::FallbackAdNetwork() {
+  if (Application::exists()) presenter_ = Application::instance().GetOrCreateSubsystem<AdPresenter>();
+}
 
 FallbackAdNetwork::FallbackAdNetwork(AdPresenter* presenter) : presenter_(presenter) {}
 

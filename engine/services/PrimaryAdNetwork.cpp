@@ -9,7 +9,11 @@
 
 namespace sl {
 
-PrimaryAdNetwork::PrimaryAdNetwork() = default;
+// The presenter is made here rather than at the first show, which may come in the middle of
+// the loop's pass over the subsystems.
+PrimaryAdNetwork::PrimaryAdNetwork() {
+  if (Application::exists()) presenter_ = Application::instance().GetOrCreateSubsystem<AdPresenter>();
+}
 
 PrimaryAdNetwork::PrimaryAdNetwork(AdPresenter* presenter) : presenter_(presenter) {}
 
