@@ -1,0 +1,382 @@
+#include "engine/navigation/NavMeshBuilder.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "engine/navigation/NavMeshSpace.h"
+
+namespace sl {
+
+namespace {
+
+constexpr int kVertsPerPoly = 6;
+constexpr float kEdgeMaxLength = 12.0f;   // world units
+constexpr float kEdgeMaxError = 1.3f;     // cells
+constexpr float kMergeRegionArea = 20.0f * 20.0f;  // cells
+constexpr int kMaxAreas = 16;
+
+// Keeps Recast's error lines for the caller.
+class BuildContext final : public rcContext {
+ public:
+  BuildContext() : rcContext(true) { enableTimer(false); }
+  std::string errors;
+
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int len) override {
+    if (category == RC_LOG_ERROR) errors.append(msg, static_cast<size_t>(len)).append("; ");
+  }
+};
+
+// The level as one triangle soup in Recast space, with a Recast area per triangle.
+struct Soup {
+  std::vector<float> verts;
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+
+  int AddVertex(const Vector3& world) {
+    float r[3];
+    NavMeshSpace::ToRecast(world, r);
+    verts.insert(verts.end(), r, r + 3);
+    return static_cast<int>(verts.size() / 3 - 1);
+  }
+  // a, b, c wound in engine space so that Cross(b - a, c - a) points out; the Z flip mirrors,
+  // so Recast gets them as a, c, b.
+  void AddTriangle(int a, int b, int c, unsigned char area) {
+    tris.push_back(a);
+    tris.push_back(c);
+    tris.push_back(b);
+    areas.push_back(area);
+  }
+  int triangleCount() const { return static_cast<int>(areas.size()); }
+};
+
+unsigned char RecastArea(int area) {
+  if (area == 1) return RC_NULL_AREA;
+  if (area < 0 || area >= kMaxAreas) area = 0;
+  return static_cast<unsigned char>(area + 1);
+}
+
+void AddBox(Soup& soup, const NavMeshBuildSource& src) {
+  Vector3 h = src.size * 0.5f;
+  Vector3 w[8];
+  for (int i = 0; i < 8; ++i)
+    w[i] = src.transform.MultiplyPoint3x4({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+  Vector3 centre = src.transform.MultiplyPoint3x4(Vector3::zero);
+  // Faces by corner bits: x = 1, y = 2, z = 4.
+  static const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+  int base = static_cast<int>(soup.verts.size() / 3);
+  for (const Vector3& v : w) soup.AddVertex(v);
+  unsigned char area = RecastArea(src.area);
+  for (const auto& f : faces) {
+    Vector3 fc = (w[f[0]] + w[f[1]] + w[f[2]] + w[f[3]]) * 0.25f;
+    Vector3 n = Vector3::Cross(w[f[1]] - w[f[0]], w[f[2]] - w[f[0]]);
+    bool outward = Vector3::Dot(n, fc - centre) >= 0.0f;
+    int a = base + f[0], b = base + f[1], c = base + f[2], d = base + f[3];
+    if (outward) {
+      soup.AddTriangle(a, b, c, area);
+      soup.AddTriangle(a, c, d, area);
+    } else {
+      soup.AddTriangle(a, c, b, area);
+      soup.AddTriangle(a, d, c, area);
+    }
+  }
+}
+
+void AddMesh(Soup& soup, const NavMeshBuildSource& src) {
+  int base = static_cast<int>(soup.verts.size() / 3);
+  int nv = static_cast<int>(src.vertices.size());
+  for (const Vector3& v : src.vertices) soup.AddVertex(src.transform.MultiplyPoint3x4(v));
+  unsigned char area = RecastArea(src.area);
+  for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
+    int a = src.indices[i], b = src.indices[i + 1], c = src.indices[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= nv || b >= nv || c >= nv) continue;
+    soup.AddTriangle(base + a, base + b, base + c, area);
+  }
+}
+
+struct Config {
+  rcConfig rc;
+  float tileWorld;
+  int tilesX, tilesZ;
+};
+
+struct TileResult {
+  unsigned char* data = nullptr;
+  int size = 0;
+};
+
+// One tile through the Recast pipeline into Detour tile data; empty when nothing is walkable.
+TileResult BuildTile(BuildContext& ctx, const Config& cfg, const Soup& soup, const std::vector<int>& triIds, int tx,
+                     int tz, std::vector<int>& tris, std::vector<unsigned char>& areas) {
+  TileResult out;
+  if (triIds.empty()) return out;
+  rcConfig c = cfg.rc;
+  c.bmin[0] = cfg.rc.bmin[0] + static_cast<float>(tx) * cfg.tileWorld - static_cast<float>(c.borderSize) * c.cs;
+  c.bmin[2] = cfg.rc.bmin[2] + static_cast<float>(tz) * cfg.tileWorld - static_cast<float>(c.borderSize) * c.cs;
+  c.bmax[0] = cfg.rc.bmin[0] + static_cast<float>(tx + 1) * cfg.tileWorld + static_cast<float>(c.borderSize) * c.cs;
+  c.bmax[2] = cfg.rc.bmin[2] + static_cast<float>(tz + 1) * cfg.tileWorld + static_cast<float>(c.borderSize) * c.cs;
+
+  tris.clear();
+  areas.clear();
+  for (int t : triIds) {
+    tris.insert(tris.end(), soup.tris.begin() + t * 3, soup.tris.begin() + t * 3 + 3);
+    areas.push_back(soup.areas[static_cast<size_t>(t)]);
+  }
+  int nv = static_cast<int>(soup.verts.size() / 3);
+  int nt = static_cast<int>(areas.size());
+
+  struct Owned {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* chf = nullptr;
+    rcContourSet* cset = nullptr;
+    rcPolyMesh* pmesh = nullptr;
+    rcPolyMeshDetail* dmesh = nullptr;
+    ~Owned() {
+      rcFreeHeightField(solid);
+      rcFreeCompactHeightfield(chf);
+      rcFreeContourSet(cset);
+      rcFreePolyMesh(pmesh);
+      rcFreePolyMeshDetail(dmesh);
+    }
+  } o;
+
+  o.solid = rcAllocHeightfield();
+  if (!o.solid || !rcCreateHeightfield(&ctx, *o.solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) return out;
+  rcClearUnwalkableTriangles(&ctx, c.walkableSlopeAngle, soup.verts.data(), nv, tris.data(), nt, areas.data());
+  if (!rcRasterizeTriangles(&ctx, soup.verts.data(), nv, tris.data(), areas.data(), nt, *o.solid,
+                            c.walkableClimb))
+    return out;
+  rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *o.solid);
+  rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *o.solid);
+  rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *o.solid);
+
+  o.chf = rcAllocCompactHeightfield();
+  if (!o.chf || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *o.solid, *o.chf)) return out;
+  rcFreeHeightField(o.solid);
+  o.solid = nullptr;
+  if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *o.chf)) return out;
+  if (!rcBuildDistanceField(&ctx, *o.chf)) return out;
+  if (!rcBuildRegions(&ctx, *o.chf, c.borderSize, c.minRegionArea, c.mergeRegionArea)) return out;
+
+  o.cset = rcAllocContourSet();
+  if (!o.cset || !rcBuildContours(&ctx, *o.chf, c.maxSimplificationError, c.maxEdgeLen, *o.cset)) return out;
+  if (o.cset->nconts == 0) return out;
+  o.pmesh = rcAllocPolyMesh();
+  if (!o.pmesh || !rcBuildPolyMesh(&ctx, *o.cset, c.maxVertsPerPoly, *o.pmesh)) return out;
+  o.dmesh = rcAllocPolyMeshDetail();
+  if (!o.dmesh ||
+      !rcBuildPolyMeshDetail(&ctx, *o.pmesh, *o.chf, c.detailSampleDist, c.detailSampleMaxError, *o.dmesh))
+    return out;
+  if (o.pmesh->npolys == 0 || o.pmesh->nverts >= 0xffff) return out;
+
+  // Recast area a + 1 is engine area a; its flag bit is what area masks select.
+  for (int i = 0; i < o.pmesh->npolys; ++i) {
+    unsigned char a = o.pmesh->areas[i];
+    unsigned char area = a == RC_NULL_AREA ? 0 : static_cast<unsigned char>(a - 1);
+    o.pmesh->areas[i] = area;
+    o.pmesh->flags[i] = static_cast<unsigned short>(1u << area);
+  }
+
+  dtNavMeshCreateParams p;
+  std::memset(&p, 0, sizeof(p));
+  p.verts = o.pmesh->verts;
+  p.vertCount = o.pmesh->nverts;
+  p.polys = o.pmesh->polys;
+  p.polyAreas = o.pmesh->areas;
+  p.polyFlags = o.pmesh->flags;
+  p.polyCount = o.pmesh->npolys;
+  p.nvp = o.pmesh->nvp;
+  p.detailMeshes = o.dmesh->meshes;
+  p.detailVerts = o.dmesh->verts;
+  p.detailVertsCount = o.dmesh->nverts;
+  p.detailTris = o.dmesh->tris;
+  p.detailTriCount = o.dmesh->ntris;
+  p.walkableHeight = static_cast<float>(c.walkableHeight) * c.ch;
+  p.walkableRadius = static_cast<float>(c.walkableRadius) * c.cs;
+  p.walkableClimb = static_cast<float>(c.walkableClimb) * c.ch;
+  p.tileX = tx;
+  p.tileY = tz;
+  p.tileLayer = 0;
+  std::memcpy(p.bmin, o.pmesh->bmin, sizeof(p.bmin));
+  std::memcpy(p.bmax, o.pmesh->bmax, sizeof(p.bmax));
+  p.cs = c.cs;
+  p.ch = c.ch;
+  p.buildBvTree = true;
+  if (!dtCreateNavMeshData(&p, &out.data, &out.size)) {
+    out.data = nullptr;
+    out.size = 0;
+  }
+  return out;
+}
+
+int Log2Ceil(unsigned v) {
+  int r = 0;
+  while ((1u << r) < v) ++r;
+  return r;
+}
+
+}  // namespace
+
+std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s,
+                                                   std::span<const NavMeshBuildSource> sources, const Bounds& bounds,
+                                                   std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<NavMeshData> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentRadius >= 0.0f) || !(s.agentHeight > 0.0f) ||
+      !(s.agentClimb >= 0.0f) || !(s.agentSlope >= 0.0f && s.agentSlope <= 90.0f))
+    return fail("invalid navigation mesh settings");
+  int tileSize = std::clamp(s.tileSize, 16, 1024);
+
+  Soup soup;
+  for (const NavMeshBuildSource& src : sources) {
+    if (src.shape == NavMeshBuildSourceShape::Box)
+      AddBox(soup, src);
+    else
+      AddMesh(soup, src);
+  }
+
+  // Build box in Recast space: the given bounds, else around the geometry.
+  float bmin[3], bmax[3];
+  if (soup.triangleCount() > 0) {
+    rcCalcBounds(soup.verts.data(), static_cast<int>(soup.verts.size() / 3), bmin, bmax);
+  } else {
+    bmin[0] = bmin[1] = bmin[2] = 0.0f;
+    bmax[0] = bmax[1] = bmax[2] = 0.0f;
+  }
+  if (bounds.extents.x > 0.0f || bounds.extents.y > 0.0f || bounds.extents.z > 0.0f) {
+    Vector3 lo = bounds.min(), hi = bounds.max();
+    float rlo[3] = {lo.x, lo.y, -hi.z}, rhi[3] = {hi.x, hi.y, -lo.z};
+    bool emptyGeometry = soup.triangleCount() == 0;
+    for (int i = 0; i < 3; ++i) {
+      // Horizontally the box is the given one; vertically only the geometry inside it counts.
+      if (i == 1 && !emptyGeometry) {
+        bmin[1] = std::max(bmin[1], rlo[1]);
+        bmax[1] = std::min(bmax[1], rhi[1]);
+      } else {
+        bmin[i] = rlo[i];
+        bmax[i] = rhi[i];
+      }
+    }
+  }
+  // Headroom above the highest surface so that standing space is seen there too.
+  bmax[1] += s.agentHeight;
+  bmin[1] -= s.cellHeight;
+
+  Config cfg{};
+  rcConfig& rc = cfg.rc;
+  rc.cs = s.cellSize;
+  rc.ch = s.cellHeight;
+  rc.walkableSlopeAngle = s.agentSlope;
+  rc.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+  rc.walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight));
+  rc.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+  rc.maxEdgeLen = static_cast<int>(kEdgeMaxLength / s.cellSize);
+  rc.maxSimplificationError = kEdgeMaxError;
+  rc.minRegionArea = static_cast<int>(std::max(0.0f, s.minRegionArea) / (s.cellSize * s.cellSize));
+  rc.mergeRegionArea = static_cast<int>(kMergeRegionArea);
+  rc.maxVertsPerPoly = kVertsPerPoly;
+  rc.tileSize = tileSize;
+  rc.borderSize = rc.walkableRadius + 3;
+  rc.width = tileSize + rc.borderSize * 2;
+  rc.height = tileSize + rc.borderSize * 2;
+  rc.detailSampleDist = s.cellSize * 6.0f;
+  rc.detailSampleMaxError = s.cellHeight;
+  std::memcpy(rc.bmin, bmin, sizeof(bmin));
+  std::memcpy(rc.bmax, bmax, sizeof(bmax));
+
+  int gw = 0, gh = 0;
+  rcCalcGridSize(bmin, bmax, s.cellSize, &gw, &gh);
+  cfg.tileWorld = static_cast<float>(tileSize) * s.cellSize;
+  cfg.tilesX = std::max(1, (gw + tileSize - 1) / tileSize);
+  cfg.tilesZ = std::max(1, (gh + tileSize - 1) / tileSize);
+  long long tileCount = static_cast<long long>(cfg.tilesX) * cfg.tilesZ;
+  int tileBits = Log2Ceil(static_cast<unsigned>(std::min<long long>(tileCount, 1 << 20)));
+  if (tileBits > 14) return fail("navigation mesh needs too many tiles; raise cellSize or tileSize");
+  int polyBits = 22 - tileBits;
+
+  dtNavMeshParams params;
+  std::memset(&params, 0, sizeof(params));
+  std::memcpy(params.orig, bmin, sizeof(bmin));
+  params.tileWidth = cfg.tileWorld;
+  params.tileHeight = cfg.tileWorld;
+  params.maxTiles = 1 << tileBits;
+  params.maxPolys = 1 << polyBits;
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    dtFreeNavMesh(mesh);
+    return fail("navigation mesh could not be allocated");
+  }
+  Bounds worldBounds;
+  worldBounds.SetMinMax({bmin[0], bmin[1], -bmax[2]}, {bmax[0], bmax[1], -bmin[2]});
+  auto data = std::make_unique<NavMeshData>(mesh, s, worldBounds);
+
+  // Triangles per tile, by their footprint grown by the tile border.
+  std::vector<std::vector<int>> perTile(static_cast<size_t>(tileCount));
+  float border = static_cast<float>(rc.borderSize) * s.cellSize;
+  for (int t = 0; t < soup.triangleCount(); ++t) {
+    float lo[2] = {FLT_MAX, FLT_MAX}, hi[2] = {-FLT_MAX, -FLT_MAX};
+    bool below = true, above = true;
+    for (int k = 0; k < 3; ++k) {
+      const float* v = &soup.verts[static_cast<size_t>(soup.tris[static_cast<size_t>(t * 3 + k)]) * 3];
+      lo[0] = std::min(lo[0], v[0]);
+      hi[0] = std::max(hi[0], v[0]);
+      lo[1] = std::min(lo[1], v[2]);
+      hi[1] = std::max(hi[1], v[2]);
+      below = below && v[1] < bmin[1];
+      above = above && v[1] > bmax[1];
+    }
+    if (below || above) continue;
+    int x0 = static_cast<int>(std::floor((lo[0] - border - bmin[0]) / cfg.tileWorld));
+    int x1 = static_cast<int>(std::floor((hi[0] + border - bmin[0]) / cfg.tileWorld));
+    int z0 = static_cast<int>(std::floor((lo[1] - border - bmin[2]) / cfg.tileWorld));
+    int z1 = static_cast<int>(std::floor((hi[1] + border - bmin[2]) / cfg.tileWorld));
+    x0 = std::max(x0, 0);
+    z0 = std::max(z0, 0);
+    x1 = std::min(x1, cfg.tilesX - 1);
+    z1 = std::min(z1, cfg.tilesZ - 1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) perTile[static_cast<size_t>(z * cfg.tilesX + x)].push_back(t);
+  }
+
+  std::vector<TileResult> results(static_cast<size_t>(tileCount));
+  std::atomic<long long> next{0};
+  std::string errors;
+  auto work = [&](std::string* errs) {
+    BuildContext ctx;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    for (long long i = next++; i < tileCount; i = next++) {
+      int tx = static_cast<int>(i % cfg.tilesX), tz = static_cast<int>(i / cfg.tilesX);
+      results[static_cast<size_t>(i)] = BuildTile(ctx, cfg, soup, perTile[static_cast<size_t>(i)], tx, tz, tris, areas);
+    }
+    *errs = std::move(ctx.errors);
+  };
+  int threads = s.threads > 0 ? s.threads : static_cast<int>(std::thread::hardware_concurrency());
+  threads = static_cast<int>(std::clamp<long long>(threads, 1, std::min<long long>(tileCount, 16)));
+  std::vector<std::string> threadErrors(static_cast<size_t>(threads));
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work, &threadErrors[static_cast<size_t>(t)]);
+  work(&threadErrors[0]);
+  for (std::thread& t : pool) t.join();
+
+  for (TileResult& r : results) {
+    if (!r.data) continue;
+    if (dtStatusFailed(mesh->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(r.data);
+  }
+  for (const std::string& e : threadErrors) errors += e;
+  if (error) *error = errors;
+  return data;
+}
+
+}  // namespace sl
