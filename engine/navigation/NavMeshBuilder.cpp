@@ -65,7 +65,44 @@ unsigned char RecastArea(int area) {
   return static_cast<unsigned char>(area + 1);
 }
 
-void AddBox(Soup& soup, const NavMeshBuildSource& src) {
+// A box of a non-default area: its footprint relabels the surfaces inside its height range,
+// so that a not-walkable box cuts a hole even where it is lower than a step.
+struct AreaVolume {
+  std::vector<float> hull;  // convex footprint in Recast space, (x, y, z) per point
+  float ymin, ymax;
+  unsigned char area;
+};
+
+// Convex hull of points in the xz plane (monotone chain), counter-clockwise in Recast space.
+std::vector<float> FootprintHull(const float* pts, int n, float y) {
+  std::vector<std::pair<float, float>> p;
+  for (int i = 0; i < n; ++i) p.emplace_back(pts[i * 3], pts[i * 3 + 2]);
+  std::sort(p.begin(), p.end());
+  p.erase(std::unique(p.begin(), p.end()), p.end());
+  auto cross = [](const std::pair<float, float>& o, const std::pair<float, float>& a, const std::pair<float, float>& b) {
+    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+  };
+  std::vector<std::pair<float, float>> h(p.size() * 2);
+  size_t k = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+    h[k++] = p[i - 1];
+  }
+  h.resize(k > 1 ? k - 1 : k);
+  std::vector<float> out;
+  for (auto& [x, z] : h) {
+    out.push_back(x);
+    out.push_back(y);
+    out.push_back(z);
+  }
+  return out;
+}
+
+void AddBox(Soup& soup, std::vector<AreaVolume>& volumes, const NavMeshBuildSource& src) {
   Vector3 h = src.size * 0.5f;
   Vector3 w[8];
   for (int i = 0; i < 8; ++i)
@@ -76,6 +113,17 @@ void AddBox(Soup& soup, const NavMeshBuildSource& src) {
   int base = static_cast<int>(soup.verts.size() / 3);
   for (const Vector3& v : w) soup.AddVertex(v);
   unsigned char area = RecastArea(src.area);
+  if (area != RecastArea(0)) {
+    float r[8 * 3];
+    float ymin = FLT_MAX, ymax = -FLT_MAX;
+    for (int i = 0; i < 8; ++i) {
+      NavMeshSpace::ToRecast(w[i], r + i * 3);
+      ymin = std::min(ymin, r[i * 3 + 1]);
+      ymax = std::max(ymax, r[i * 3 + 1]);
+    }
+    AreaVolume v{FootprintHull(r, 8, ymin), ymin, ymax, area};
+    if (v.hull.size() >= 9) volumes.push_back(std::move(v));
+  }
   for (const auto& f : faces) {
     Vector3 fc = (w[f[0]] + w[f[1]] + w[f[2]] + w[f[3]]) * 0.25f;
     Vector3 n = Vector3::Cross(w[f[1]] - w[f[0]], w[f[2]] - w[f[0]]);
@@ -115,8 +163,9 @@ struct TileResult {
 };
 
 // One tile through the Recast pipeline into Detour tile data; empty when nothing is walkable.
-TileResult BuildTile(BuildContext& ctx, const Config& cfg, const Soup& soup, const std::vector<int>& triIds, int tx,
-                     int tz, std::vector<int>& tris, std::vector<unsigned char>& areas) {
+TileResult BuildTile(BuildContext& ctx, const Config& cfg, const Soup& soup, const std::vector<AreaVolume>& volumes,
+                     const std::vector<int>& triIds, int tx, int tz, std::vector<int>& tris,
+                     std::vector<unsigned char>& areas) {
   TileResult out;
   if (triIds.empty()) return out;
   rcConfig c = cfg.rc;
@@ -163,6 +212,10 @@ TileResult BuildTile(BuildContext& ctx, const Config& cfg, const Soup& soup, con
   if (!o.chf || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *o.solid, *o.chf)) return out;
   rcFreeHeightField(o.solid);
   o.solid = nullptr;
+  // Before erosion, so that agents keep their clearance from holes too.
+  for (const AreaVolume& v : volumes)
+    rcMarkConvexPolyArea(&ctx, v.hull.data(), static_cast<int>(v.hull.size() / 3), v.ymin, v.ymax + c.ch, v.area,
+                         *o.chf);
   if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *o.chf)) return out;
   if (!rcBuildDistanceField(&ctx, *o.chf)) return out;
   if (!rcBuildRegions(&ctx, *o.chf, c.borderSize, c.minRegionArea, c.mergeRegionArea)) return out;
@@ -239,9 +292,10 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
   int tileSize = std::clamp(s.tileSize, 16, 1024);
 
   Soup soup;
+  std::vector<AreaVolume> volumes;
   for (const NavMeshBuildSource& src : sources) {
     if (src.shape == NavMeshBuildSourceShape::Box)
-      AddBox(soup, src);
+      AddBox(soup, volumes, src);
     else
       AddMesh(soup, src);
   }
@@ -271,7 +325,9 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
   }
   // Headroom above the highest surface so that standing space is seen there too.
   bmax[1] += s.agentHeight;
-  bmin[1] -= s.cellHeight;
+  // Recast rounds surface heights up to whole cells from the bottom of the box. With the
+  // bottom on a whole cell (plus a hair), surfaces at whole-cell heights stay where they are.
+  bmin[1] = (std::floor(bmin[1] / s.cellHeight) - 1.0f) * s.cellHeight + s.cellHeight * 1e-3f;
 
   Config cfg{};
   rcConfig& rc = cfg.rc;
@@ -358,7 +414,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
     std::vector<unsigned char> areas;
     for (long long i = next++; i < tileCount; i = next++) {
       int tx = static_cast<int>(i % cfg.tilesX), tz = static_cast<int>(i / cfg.tilesX);
-      results[static_cast<size_t>(i)] = BuildTile(ctx, cfg, soup, perTile[static_cast<size_t>(i)], tx, tz, tris, areas);
+      results[static_cast<size_t>(i)] = BuildTile(ctx, cfg, soup, volumes, perTile[static_cast<size_t>(i)], tx, tz, tris, areas);
     }
     *errs = std::move(ctx.errors);
   };
