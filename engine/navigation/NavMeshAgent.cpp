@@ -16,7 +16,8 @@ namespace sl {
 
 namespace {
 
-constexpr int kMaxCorners = 32;
+constexpr int kMaxCorners = 256;   // corners of a whole route
+constexpr int kSteerCorners = 4;   // corners looked at each step
 // An outside move of the transform up to this far slides the agent along the mesh; a longer
 // one places it afresh [Units: world].
 constexpr float kFollowDistance = 1.0f;
@@ -38,6 +39,38 @@ struct NavMeshAgent::Impl {
   bool onMesh = false;
   Vector3 lastTry = Vector3::positiveInfinity;  // where attaching last failed
   std::vector<NavMeshPolyRef> polys;
+  // The route's corners when planned and the length from each to the end, so that a step
+  // measures the remaining distance from a few corners ahead.
+  std::vector<Vector3> route;
+  std::vector<float> suffix;
+  size_t routeIndex = 0;
+
+  void MeasureRoute(int areaMask) {
+    route.clear();
+    suffix.clear();
+    routeIndex = 0;
+    static thread_local float corners[kMaxCorners * 3];
+    static thread_local unsigned char flags[kMaxCorners];
+    static thread_local dtPolyRef refs[kMaxCorners];
+    SetMask(areaMask);
+    int n = corridor.findCorners(corners, flags, refs, kMaxCorners, query(), &filter);
+    for (int i = 0; i < n; ++i) route.push_back(NavMeshSpace::FromRecast(corners + i * 3));
+    Vector3 end = NavMeshSpace::FromRecast(corridor.getTarget());
+    suffix.resize(route.size());
+    for (size_t i = route.size(); i-- > 0;)
+      suffix[i] = i + 1 < route.size() ? suffix[i + 1] + Vector3::Distance(route[i], route[i + 1])
+                                       : Vector3::Distance(route[i], end);
+  }
+  // Length from corner c to the end, when c is a corner of the measured route.
+  bool SuffixFrom(const Vector3& c, float& out) {
+    for (size_t i = routeIndex; i < route.size(); ++i)
+      if ((route[i] - c).sqrMagnitude() < 1e-6f) {
+        routeIndex = i > kSteerCorners ? i - kSteerCorners : 0;
+        out = suffix[i];
+        return true;
+      }
+    return false;
+  }
 
   void SetMask(int areaMask) {
     filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
@@ -94,12 +127,12 @@ bool NavMeshAgent::AttachAt(const Vector3& foot) const {
   if (!nav) return false;
   const NavMeshData* d = nav->MeshNear(foot, NavMeshData::kNearExtents, areaMask);
   m.version = nav->version();
-  if (!d) {
+  Vector3 p;
+  NavMeshPolyRef ref = d ? d->FindNearestPoly(foot, NavMeshData::kNearExtents, areaMask, &p) : 0;
+  if (!ref) {
     m.lastTry = foot;
     return false;
   }
-  Vector3 p;
-  NavMeshPolyRef ref = d->FindNearestPoly(foot, NavMeshData::kNearExtents, areaMask, &p);
   float rp[3];
   NavMeshSpace::ToRecast(p, rp);
   m.corridor.reset(ref, rp);
@@ -142,6 +175,8 @@ bool NavMeshAgent::Plan() {
   float re[3];
   NavMeshSpace::ToRecast(end, re);
   m.corridor.setCorridor(re, reinterpret_cast<const dtPolyRef*>(m.polys.data()), static_cast<int>(m.polys.size()));
+  m.MeasureRoute(areaMask);
+  replanned_ = true;
   hasPath_ = true;
   pathStatus_ = status;
   return true;
@@ -174,13 +209,13 @@ NavMeshPath NavMeshAgent::path() const {
   NavMeshPath p;
   if (!hasPath_ || !EnsureAttached()) return p;
   Impl& m = *impl_;
-  float corners[kMaxCorners * 3];
-  unsigned char flags[kMaxCorners];
-  dtPolyRef refs[kMaxCorners];
+  std::vector<float> corners(kMaxCorners * 3);
+  std::vector<unsigned char> flags(kMaxCorners);
+  std::vector<dtPolyRef> refs(kMaxCorners);
   m.SetMask(areaMask);
-  int n = m.corridor.findCorners(corners, flags, refs, kMaxCorners, m.query(), &m.filter);
+  int n = m.corridor.findCorners(corners.data(), flags.data(), refs.data(), kMaxCorners, m.query(), &m.filter);
   p.corners.push_back(position_);
-  for (int i = 0; i < n; ++i) p.corners.push_back(NavMeshSpace::FromRecast(corners + i * 3));
+  for (int i = 0; i < n; ++i) p.corners.push_back(NavMeshSpace::FromRecast(corners.data() + i * 3));
   p.status = pathStatus_;
   return p;
 }
@@ -261,11 +296,11 @@ void NavMeshAgent::UpdateSteering() {
     return;
   }
   Impl& m = *impl_;
-  float corners[kMaxCorners * 3];
-  unsigned char flags[kMaxCorners];
-  dtPolyRef refs[kMaxCorners];
+  float corners[kSteerCorners * 3];
+  unsigned char flags[kSteerCorners];
+  dtPolyRef refs[kSteerCorners];
   m.SetMask(areaMask);
-  int n = m.corridor.findCorners(corners, flags, refs, kMaxCorners, m.query(), &m.filter);
+  int n = m.corridor.findCorners(corners, flags, refs, kSteerCorners, m.query(), &m.filter);
   float rem = 0.0f;
   Vector3 prev = position_;
   for (int i = 0; i < n; ++i) {
@@ -274,12 +309,33 @@ void NavMeshAgent::UpdateSteering() {
     prev = c;
   }
   Vector3 end = NavMeshSpace::FromRecast(m.corridor.getTarget());
-  if (n == kMaxCorners && !(flags[n - 1] & DT_STRAIGHTPATH_END)) rem += Vector3::Distance(prev, end);
+  if (n == kSteerCorners && !(flags[n - 1] & DT_STRAIGHTPATH_END)) {
+    // The rest of the way from the route measured at planning; measured again if the
+    // corridor has changed since.
+    float tail;
+    if (!m.SuffixFrom(prev, tail)) {
+      m.MeasureRoute(areaMask);
+      if (!m.SuffixFrom(prev, tail)) tail = Vector3::Distance(prev, end);
+    }
+    rem += tail;
+  }
   remainingDistance_ = rem;
   steeringTarget_ = n > 0 ? NavMeshSpace::FromRecast(corners) : end;
   lastLeg_ = n <= 1;
-  arrived_ = rem <= stoppingDistance;
+  measuredAt_ = position_;
+  measuredVersion_ = m.version;
+  ComputeDesired();
+}
 
+// The wish from the measured corners and the current settings.
+void NavMeshAgent::ComputeDesired() {
+  if (!hasPath_ || !impl_->onMesh) {
+    desiredVelocity_ = Vector3::zero;
+    arrived_ = false;
+    return;
+  }
+  float rem = remainingDistance_;
+  arrived_ = rem <= stoppingDistance;
   if (arrived_ || isStopped_ || speed <= 0.0f) {
     desiredVelocity_ = Vector3::zero;
     return;
@@ -305,7 +361,12 @@ void NavMeshAgent::Step(float dt) {
   }
   FollowTransform();
   if (!impl_->onMesh) return;
-  UpdateSteering();
+  // The corners measured after the last step hold while the agent has not moved since.
+  if (hasPath_ && measuredAt_.Exactly(position_) && measuredVersion_ == impl_->version && !replanned_)
+    ComputeDesired();
+  else
+    UpdateSteering();
+  replanned_ = false;
   if (dt <= 0.0f) return;
   Impl& m = *impl_;
 

@@ -82,6 +82,7 @@ class NavMeshAgent : public Component {
   void FollowTransform();
   bool Plan();
   void UpdateSteering();
+  void ComputeDesired();
   void WriteTransform();
   Vector3 FootOfTransform() const;
 
@@ -95,6 +96,9 @@ class NavMeshAgent : public Component {
   bool arrived_ = false;      // within the stopping distance of the path's end
   bool lastLeg_ = false;      // the steering target is the path's end
   bool velocitySet_ = false;  // velocity was set from outside since the last step
+  bool replanned_ = false;    // the corridor changed since the corners were measured
+  Vector3 measuredAt_ = Vector3::positiveInfinity;  // position the corners were measured from
+  unsigned measuredVersion_ = 0;
   Vector3 velocity_;
   Vector3 desiredVelocity_;
   mutable Vector3 position_;

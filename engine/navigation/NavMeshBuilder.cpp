@@ -59,6 +59,17 @@ struct Soup {
   int triangleCount() const { return static_cast<int>(areas.size()); }
 };
 
+// A box source in Recast space, filled as a solid: every cell whose centre it covers gets
+// one span from the box's bottom to its top there, so that nothing stands inside it.
+struct SolidBox {
+  float c[3];     // centre
+  float u[3][3];  // unit axes
+  float e[3];     // half extents along the axes
+  float lo[2], hi[2];  // footprint in x and z
+  unsigned char topArea;  // area of an upward face flat enough to walk
+  float walkableY;        // least up component of a walkable face's normal
+};
+
 unsigned char RecastArea(int area) {
   if (area == 1) return RC_NULL_AREA;
   if (area < 0 || area >= kMaxAreas) area = 0;
@@ -102,39 +113,89 @@ std::vector<float> FootprintHull(const float* pts, int n, float y) {
   return out;
 }
 
-void AddBox(Soup& soup, std::vector<AreaVolume>& volumes, const NavMeshBuildSource& src) {
+void AddBox(std::vector<SolidBox>& boxes, std::vector<AreaVolume>& volumes, const NavMeshBuildSource& src,
+            float walkableY) {
   Vector3 h = src.size * 0.5f;
-  Vector3 w[8];
-  for (int i = 0; i < 8; ++i)
-    w[i] = src.transform.MultiplyPoint3x4({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
-  Vector3 centre = src.transform.MultiplyPoint3x4(Vector3::zero);
-  // Faces by corner bits: x = 1, y = 2, z = 4.
-  static const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-  int base = static_cast<int>(soup.verts.size() / 3);
-  for (const Vector3& v : w) soup.AddVertex(v);
+  float r[8 * 3];
+  float ymin = FLT_MAX, ymax = -FLT_MAX;
+  SolidBox b{};
+  for (int i = 0; i < 8; ++i) {
+    Vector3 w = src.transform.MultiplyPoint3x4({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+    NavMeshSpace::ToRecast(w, r + i * 3);
+    ymin = std::min(ymin, r[i * 3 + 1]);
+    ymax = std::max(ymax, r[i * 3 + 1]);
+  }
+  b.lo[0] = b.lo[1] = FLT_MAX;
+  b.hi[0] = b.hi[1] = -FLT_MAX;
+  for (int i = 0; i < 8; ++i) {
+    b.lo[0] = std::min(b.lo[0], r[i * 3]);
+    b.hi[0] = std::max(b.hi[0], r[i * 3]);
+    b.lo[1] = std::min(b.lo[1], r[i * 3 + 2]);
+    b.hi[1] = std::max(b.hi[1], r[i * 3 + 2]);
+  }
+  NavMeshSpace::ToRecast(src.transform.MultiplyPoint3x4(Vector3::zero), b.c);
+  const Vector3 axes[3] = {Vector3::right, Vector3::up, Vector3::forward};
+  for (int a = 0; a < 3; ++a) {
+    Vector3 d = src.transform.MultiplyVector(axes[a]);
+    float len = d.magnitude();
+    float extent = std::fabs(h[a]) * len;
+    Vector3 unit = len > 1e-12f ? d / len : axes[a];
+    NavMeshSpace::ToRecast(unit, b.u[a]);
+    b.e[a] = extent;
+  }
+  if (b.e[0] <= 0.0f || b.e[1] < 0.0f || b.e[2] <= 0.0f) return;
+  b.topArea = RecastArea(src.area);
+  b.walkableY = walkableY;
+  boxes.push_back(b);
   unsigned char area = RecastArea(src.area);
   if (area != RecastArea(0)) {
-    float r[8 * 3];
-    float ymin = FLT_MAX, ymax = -FLT_MAX;
-    for (int i = 0; i < 8; ++i) {
-      NavMeshSpace::ToRecast(w[i], r + i * 3);
-      ymin = std::min(ymin, r[i * 3 + 1]);
-      ymax = std::max(ymax, r[i * 3 + 1]);
-    }
     AreaVolume v{FootprintHull(r, 8, ymin), ymin, ymax, area};
     if (v.hull.size() >= 9) volumes.push_back(std::move(v));
   }
-  for (const auto& f : faces) {
-    Vector3 fc = (w[f[0]] + w[f[1]] + w[f[2]] + w[f[3]]) * 0.25f;
-    Vector3 n = Vector3::Cross(w[f[1]] - w[f[0]], w[f[2]] - w[f[0]]);
-    bool outward = Vector3::Dot(n, fc - centre) >= 0.0f;
-    int a = base + f[0], b = base + f[1], c = base + f[2], d = base + f[3];
-    if (outward) {
-      soup.AddTriangle(a, b, c, area);
-      soup.AddTriangle(a, c, d, area);
-    } else {
-      soup.AddTriangle(a, c, b, area);
-      soup.AddTriangle(a, d, c, area);
+}
+
+// Fills the cells of the heightfield that the box covers.
+void RasterizeBox(rcContext& ctx, const SolidBox& b, rcHeightfield& hf, int flagMergeThr) {
+  const float ics = 1.0f / hf.cs, ich = 1.0f / hf.ch;
+  const float top = hf.bmax[1] - hf.bmin[1];
+  int x0 = std::max(0, static_cast<int>(std::floor((b.lo[0] - hf.bmin[0]) * ics - 0.5f)));
+  int x1 = std::min(hf.width - 1, static_cast<int>(std::ceil((b.hi[0] - hf.bmin[0]) * ics - 0.5f)));
+  int z0 = std::max(0, static_cast<int>(std::floor((b.lo[1] - hf.bmin[2]) * ics - 0.5f)));
+  int z1 = std::min(hf.height - 1, static_cast<int>(std::ceil((b.hi[1] - hf.bmin[2]) * ics - 0.5f)));
+  for (int z = z0; z <= z1; ++z) {
+    float cz = hf.bmin[2] + (static_cast<float>(z) + 0.5f) * hf.cs;
+    for (int x = x0; x <= x1; ++x) {
+      float cx = hf.bmin[0] + (static_cast<float>(x) + 0.5f) * hf.cs;
+      // The vertical line through the cell centre against the box's three slabs.
+      float tmin = -FLT_MAX, tmax = FLT_MAX;
+      int exitAxis = -1;
+      bool hit = true;
+      for (int a = 0; a < 3 && hit; ++a) {
+        const float* u = b.u[a];
+        float d = (cx - b.c[0]) * u[0] - b.c[1] * u[1] + (cz - b.c[2]) * u[2];
+        if (std::fabs(u[1]) < 1e-6f) {
+          hit = std::fabs(d) <= b.e[a];
+          continue;
+        }
+        float t0 = (-b.e[a] - d) / u[1], t1 = (b.e[a] - d) / u[1];
+        if (t0 > t1) std::swap(t0, t1);
+        tmin = std::max(tmin, t0);
+        if (t1 < tmax) {
+          tmax = t1;
+          exitAxis = a;
+        }
+        hit = tmin <= tmax;
+      }
+      if (!hit || exitAxis < 0) continue;
+      float smin = tmin - hf.bmin[1], smax = tmax - hf.bmin[1];
+      if (smax < 0.0f || smin > top) continue;
+      smin = std::max(smin, 0.0f);
+      smax = std::min(smax, top);
+      int ismin = std::clamp(static_cast<int>(std::floor(smin * ich)), 0, RC_SPAN_MAX_HEIGHT);
+      int ismax = std::clamp(static_cast<int>(std::ceil(smax * ich)), ismin + 1, RC_SPAN_MAX_HEIGHT);
+      unsigned char area = std::fabs(b.u[exitAxis][1]) >= b.walkableY ? b.topArea : RC_NULL_AREA;
+      rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(ismin), static_cast<unsigned short>(ismax), area,
+                flagMergeThr);
     }
   }
 }
@@ -163,11 +224,17 @@ struct TileResult {
 };
 
 // One tile through the Recast pipeline into Detour tile data; empty when nothing is walkable.
-TileResult BuildTile(BuildContext& ctx, const Config& cfg, const Soup& soup, const std::vector<AreaVolume>& volumes,
-                     const std::vector<int>& triIds, int tx, int tz, std::vector<int>& tris,
-                     std::vector<unsigned char>& areas) {
+struct TileInput {
+  std::vector<int> tris;   // soup triangles touching the tile
+  std::vector<int> boxes;  // solid boxes touching the tile
+};
+
+TileResult BuildTile(BuildContext& ctx, const Config& cfg, const Soup& soup, const std::vector<SolidBox>& boxes,
+                     const std::vector<AreaVolume>& volumes, const TileInput& in, int tx, int tz,
+                     std::vector<int>& tris, std::vector<unsigned char>& areas) {
   TileResult out;
-  if (triIds.empty()) return out;
+  if (in.tris.empty() && in.boxes.empty()) return out;
+  const std::vector<int>& triIds = in.tris;
   rcConfig c = cfg.rc;
   c.bmin[0] = cfg.rc.bmin[0] + static_cast<float>(tx) * cfg.tileWorld - static_cast<float>(c.borderSize) * c.cs;
   c.bmin[2] = cfg.rc.bmin[2] + static_cast<float>(tz) * cfg.tileWorld - static_cast<float>(c.borderSize) * c.cs;
@@ -200,10 +267,13 @@ TileResult BuildTile(BuildContext& ctx, const Config& cfg, const Soup& soup, con
 
   o.solid = rcAllocHeightfield();
   if (!o.solid || !rcCreateHeightfield(&ctx, *o.solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) return out;
-  rcClearUnwalkableTriangles(&ctx, c.walkableSlopeAngle, soup.verts.data(), nv, tris.data(), nt, areas.data());
-  if (!rcRasterizeTriangles(&ctx, soup.verts.data(), nv, tris.data(), areas.data(), nt, *o.solid,
-                            c.walkableClimb))
-    return out;
+  if (nt > 0) {
+    rcClearUnwalkableTriangles(&ctx, c.walkableSlopeAngle, soup.verts.data(), nv, tris.data(), nt, areas.data());
+    if (!rcRasterizeTriangles(&ctx, soup.verts.data(), nv, tris.data(), areas.data(), nt, *o.solid,
+                              c.walkableClimb))
+      return out;
+  }
+  for (int b : in.boxes) RasterizeBox(ctx, boxes[static_cast<size_t>(b)], *o.solid, c.walkableClimb);
   rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *o.solid);
   rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *o.solid);
   rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *o.solid);
@@ -217,8 +287,9 @@ TileResult BuildTile(BuildContext& ctx, const Config& cfg, const Soup& soup, con
     rcMarkConvexPolyArea(&ctx, v.hull.data(), static_cast<int>(v.hull.size() / 3), v.ymin, v.ymax + c.ch, v.area,
                          *o.chf);
   if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *o.chf)) return out;
-  if (!rcBuildDistanceField(&ctx, *o.chf)) return out;
-  if (!rcBuildRegions(&ctx, *o.chf, c.borderSize, c.minRegionArea, c.mergeRegionArea)) return out;
+  // Monotone regions: the cheapest partition, and on open town levels its paths are as short
+  // as the watershed's.
+  if (!rcBuildRegionsMonotone(&ctx, *o.chf, c.borderSize, c.minRegionArea, c.mergeRegionArea)) return out;
 
   o.cset = rcAllocContourSet();
   if (!o.cset || !rcBuildContours(&ctx, *o.chf, c.maxSimplificationError, c.maxEdgeLen, *o.cset)) return out;
@@ -292,26 +363,36 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
   int tileSize = std::clamp(s.tileSize, 16, 1024);
 
   Soup soup;
+  std::vector<SolidBox> boxes;
   std::vector<AreaVolume> volumes;
+  const float walkableY = std::cos(s.agentSlope * Mathf::Deg2Rad);
   for (const NavMeshBuildSource& src : sources) {
     if (src.shape == NavMeshBuildSourceShape::Box)
-      AddBox(soup, volumes, src);
+      AddBox(boxes, volumes, src, walkableY);
     else
       AddMesh(soup, src);
   }
 
   // Build box in Recast space: the given bounds, else around the geometry.
-  float bmin[3], bmax[3];
-  if (soup.triangleCount() > 0) {
-    rcCalcBounds(soup.verts.data(), static_cast<int>(soup.verts.size() / 3), bmin, bmax);
-  } else {
+  float bmin[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, bmax[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+  if (soup.triangleCount() > 0) rcCalcBounds(soup.verts.data(), static_cast<int>(soup.verts.size() / 3), bmin, bmax);
+  for (const SolidBox& b : boxes) {
+    float ey = std::fabs(b.u[0][1]) * b.e[0] + std::fabs(b.u[1][1]) * b.e[1] + std::fabs(b.u[2][1]) * b.e[2];
+    bmin[0] = std::min(bmin[0], b.lo[0]);
+    bmax[0] = std::max(bmax[0], b.hi[0]);
+    bmin[2] = std::min(bmin[2], b.lo[1]);
+    bmax[2] = std::max(bmax[2], b.hi[1]);
+    bmin[1] = std::min(bmin[1], b.c[1] - ey);
+    bmax[1] = std::max(bmax[1], b.c[1] + ey);
+  }
+  const bool emptyGeometry = soup.triangleCount() == 0 && boxes.empty();
+  if (emptyGeometry) {
     bmin[0] = bmin[1] = bmin[2] = 0.0f;
     bmax[0] = bmax[1] = bmax[2] = 0.0f;
   }
   if (bounds.extents.x > 0.0f || bounds.extents.y > 0.0f || bounds.extents.z > 0.0f) {
     Vector3 lo = bounds.min(), hi = bounds.max();
     float rlo[3] = {lo.x, lo.y, -hi.z}, rhi[3] = {hi.x, hi.y, -lo.z};
-    bool emptyGeometry = soup.triangleCount() == 0;
     for (int i = 0; i < 3; ++i) {
       // Horizontally the box is the given one; vertically only the geometry inside it counts.
       if (i == 1 && !emptyGeometry) {
@@ -378,8 +459,21 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
   auto data = std::make_unique<NavMeshData>(mesh, s, worldBounds);
 
   // Triangles per tile, by their footprint grown by the tile border.
-  std::vector<std::vector<int>> perTile(static_cast<size_t>(tileCount));
+  std::vector<TileInput> perTile(static_cast<size_t>(tileCount));
   float border = static_cast<float>(rc.borderSize) * s.cellSize;
+  auto tileRange = [&](float lox, float hix, float loz, float hiz, int& x0, int& x1, int& z0, int& z1) {
+    x0 = std::max(0, static_cast<int>(std::floor((lox - border - bmin[0]) / cfg.tileWorld)));
+    x1 = std::min(cfg.tilesX - 1, static_cast<int>(std::floor((hix + border - bmin[0]) / cfg.tileWorld)));
+    z0 = std::max(0, static_cast<int>(std::floor((loz - border - bmin[2]) / cfg.tileWorld)));
+    z1 = std::min(cfg.tilesZ - 1, static_cast<int>(std::floor((hiz + border - bmin[2]) / cfg.tileWorld)));
+  };
+  for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+    const SolidBox& b = boxes[static_cast<size_t>(i)];
+    int x0, x1, z0, z1;
+    tileRange(b.lo[0], b.hi[0], b.lo[1], b.hi[1], x0, x1, z0, z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) perTile[static_cast<size_t>(z * cfg.tilesX + x)].boxes.push_back(i);
+  }
   for (int t = 0; t < soup.triangleCount(); ++t) {
     float lo[2] = {FLT_MAX, FLT_MAX}, hi[2] = {-FLT_MAX, -FLT_MAX};
     bool below = true, above = true;
@@ -393,16 +487,10 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
       above = above && v[1] > bmax[1];
     }
     if (below || above) continue;
-    int x0 = static_cast<int>(std::floor((lo[0] - border - bmin[0]) / cfg.tileWorld));
-    int x1 = static_cast<int>(std::floor((hi[0] + border - bmin[0]) / cfg.tileWorld));
-    int z0 = static_cast<int>(std::floor((lo[1] - border - bmin[2]) / cfg.tileWorld));
-    int z1 = static_cast<int>(std::floor((hi[1] + border - bmin[2]) / cfg.tileWorld));
-    x0 = std::max(x0, 0);
-    z0 = std::max(z0, 0);
-    x1 = std::min(x1, cfg.tilesX - 1);
-    z1 = std::min(z1, cfg.tilesZ - 1);
+    int x0, x1, z0, z1;
+    tileRange(lo[0], hi[0], lo[1], hi[1], x0, x1, z0, z1);
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) perTile[static_cast<size_t>(z * cfg.tilesX + x)].push_back(t);
+      for (int x = x0; x <= x1; ++x) perTile[static_cast<size_t>(z * cfg.tilesX + x)].tris.push_back(t);
   }
 
   std::vector<TileResult> results(static_cast<size_t>(tileCount));
@@ -414,7 +502,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
     std::vector<unsigned char> areas;
     for (long long i = next++; i < tileCount; i = next++) {
       int tx = static_cast<int>(i % cfg.tilesX), tz = static_cast<int>(i / cfg.tilesX);
-      results[static_cast<size_t>(i)] = BuildTile(ctx, cfg, soup, volumes, perTile[static_cast<size_t>(i)], tx, tz, tris, areas);
+      results[static_cast<size_t>(i)] = BuildTile(ctx, cfg, soup, boxes, volumes, perTile[static_cast<size_t>(i)], tx, tz, tris, areas);
     }
     *errs = std::move(ctx.errors);
   };

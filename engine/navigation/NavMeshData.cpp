@@ -131,6 +131,7 @@ bool NavMeshData::PlanPath(const Vector3& from, const Vector3& to, int areaMask,
   NavMeshSpace::ToRecast(start, s);
   NavMeshSpace::ToRecast(end, e);
   dtQueryFilter f = FilterFor(areaMask);
+  if (polys.capacity() < kMaxPathPolys) polys.reserve(kMaxPathPolys);
   polys.resize(kMaxPathPolys);
   dtPolyRef* buf = reinterpret_cast<dtPolyRef*>(polys.data());
   int n = 0;
@@ -163,7 +164,7 @@ bool NavMeshData::PlanPath(const Vector3& from, const Vector3& to, int areaMask,
 
 bool NavMeshData::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) const {
   path.ClearCorners();
-  std::vector<NavMeshPolyRef> polys;
+  std::vector<NavMeshPolyRef>& polys = scratch_;
   Vector3 start, end;
   NavMeshPathStatus status;
   if (!PlanPath(from, to, areaMask, polys, start, end, status)) return false;

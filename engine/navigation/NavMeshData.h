@@ -62,6 +62,7 @@ class NavMeshData {
   dtNavMeshQuery* query_ = nullptr;
   NavMeshBuildSettings settings_;
   Bounds bounds_;
+  mutable std::vector<NavMeshPolyRef> scratch_;  // polygon buffer of CalculatePath
 };
 
 }  // namespace sl

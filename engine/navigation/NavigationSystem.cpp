@@ -76,9 +76,12 @@ const std::vector<const NavMeshData*>& NavigationSystem::meshes() {
 }
 
 const NavMeshData* NavigationSystem::MeshNear(const Vector3& p, const Vector3& halfExtents, int areaMask) {
+  const auto& all = meshes();
+  // One mesh answers alone; its own queries find out whether p is near it.
+  if (all.size() == 1) return all.front();
   const NavMeshData* best = nullptr;
   float bestD = Mathf::Infinity;
-  for (const NavMeshData* d : meshes()) {
+  for (const NavMeshData* d : all) {
     Vector3 q;
     if (!d->FindNearestPoly(p, halfExtents, areaMask, &q)) continue;
     float dd = (q - p).sqrMagnitude();

@@ -43,7 +43,8 @@ class NavigationSystem final : public Subsystem {
   unsigned version() const { return version_; }
   // Every mesh in use, after pending builds.
   const std::vector<const NavMeshData*>& meshes();
-  // The mesh with a polygon nearest to p within halfExtents, or nullptr.
+  // The mesh with a polygon nearest to p within halfExtents, or nullptr; the only mesh when
+  // there is just one (whether p is near it is then left to the query made on it).
   const NavMeshData* MeshNear(const Vector3& p, const Vector3& halfExtents, int areaMask);
 
  private:

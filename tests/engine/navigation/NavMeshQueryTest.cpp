@@ -78,6 +78,8 @@ TEST_F(NavLevel, RotatedAndNotWalkableBoxesBlock) {
   wall = Box("Wall", {5, 1, 0}, {12, 2, 0.5f}, NavMeshSource::kWalkable, 90.0f);
   // A flat not-walkable pad still cuts a hole in the floor.
   Box("Pad", {-5, 0.05f, -5}, {3, 0.1f, 3}, NavMeshSource::kNotWalkable);
+  // A house is solid: no floor inside it, only its roof.
+  Box("House", {-4, 1.5f, 5}, {6, 3, 6});
   GameObject::Create("Surface")->AddComponent<NavMeshSurface>();
   struct Case {
     const char* name;
@@ -89,6 +91,8 @@ TEST_F(NavLevel, RotatedAndNotWalkableBoxesBlock) {
       {"where the unturned wall would be", {9, 0, 0.0f}, true},
       {"on the not-walkable pad", {-5, 0.1f, -5}, false},
       {"beside the pad", {-5, 0, -2}, true},
+      {"inside the house", {-4, 0.1f, 5}, false},
+      {"on the roof", {-4, 3.1f, 5}, true},
   };
   for (const Case& c : cases) {
     NavMeshHit hit;
