@@ -53,11 +53,12 @@ void MakeLevelObjects() {
   }
 }
 
-// Builds straight from sources; threads 0 uses every core.
+// Builds straight from sources: threads (0 uses every core), cell size in centimetres.
 void BM_BuildLevel(benchmark::State& state) {
   std::vector<NavMeshBuildSource> sources = LevelSources();
   NavMeshBuildSettings settings;
   settings.threads = static_cast<int>(state.range(0));
+  settings.cellSize = static_cast<float>(state.range(1)) / 100.0f;
   int polys = 0;
   for (auto _ : state) {
     auto data = NavMeshBuilder::Build(settings, sources, Bounds());
@@ -66,7 +67,15 @@ void BM_BuildLevel(benchmark::State& state) {
   }
   state.counters["polygons"] = polys;
 }
-BENCHMARK(BM_BuildLevel)->Arg(0)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildLevel)
+    ->ArgNames({"threads", "cell_cm"})
+    ->Args({0, 30})
+    ->Args({4, 30})
+    ->Args({1, 30})
+    ->Args({4, 50})
+    ->Args({1, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // What a scene load pays: collecting the sources of the level's objects, then building.
 void BM_SurfaceBuildNavMesh(benchmark::State& state) {
