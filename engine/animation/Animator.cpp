@@ -328,22 +328,22 @@ bool Animator::FireEvents(int layer, const StatePlay& play) {
   const AnimatorStateDesc& st = controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(play.state)];
   if (st.events.empty() || !(play.time > play.prev)) return true;
   const float a = play.prev, b = play.time;
-  // Events fire when the state's time passes them: once per loop, at or after their time.
+  // Events fire in the update in which the state's time reaches them, once per loop.
+  const auto inside = [&](float t) { return (t > a || (play.fresh && t >= a)) && t <= b; };
   auto send = [&](const AnimationEventDesc& ev) {
     gameObject()->SendMessage(ev.function, ev.arg, SendMessageOptions::DontRequireReceiver);
     return Alive();
   };
   if (!st.loop) {
     for (const auto& ev : st.events)
-      if (ev.time >= a && ev.time < b && !send(ev)) return false;
+      if (inside(ev.time) && !send(ev)) return false;
     return true;
   }
   int first = static_cast<int>(std::floor(a)), last = static_cast<int>(std::floor(b));
   if (last - first > kMaxLoopsPerUpdate) first = last - kMaxLoopsPerUpdate;
   for (int k = first; k <= last; ++k)
     for (const auto& ev : st.events) {
-      float t = static_cast<float>(k) + ev.time;
-      if (t >= a && t < b && !send(ev)) return false;
+      if (inside(static_cast<float>(k) + ev.time) && !send(ev)) return false;
     }
   return true;
 }
@@ -393,11 +393,11 @@ bool Animator::StartCrossFade(int layer, int state, float startTime, float durat
   LayerRun& run = layers_[static_cast<size_t>(layer)];
   if (duration <= 0.0f) {
     StatePlay old = run.cur;
-    run.cur = {state, startTime, startTime};
+    run.cur = {state, startTime, startTime, true};
     if (!Exit(layer, old)) return false;
     return Enter(layer, run.cur);
   }
-  run.next = {state, startTime, startTime};
+  run.next = {state, startTime, startTime, true};
   run.inTransition = true;
   run.progress = 0.0f;
   run.duration = duration;
@@ -455,7 +455,7 @@ bool Animator::StepLayer(int layer, float dt) {
   LayerRun& run = layers_[static_cast<size_t>(layer)];
   if (!run.started) {
     run.started = true;
-    run.cur = {controller_->layers()[static_cast<size_t>(layer)].defaultState, 0.0f, 0.0f};
+    run.cur = {controller_->layers()[static_cast<size_t>(layer)].defaultState, 0.0f, 0.0f, true};
     if (!Enter(layer, run.cur)) return false;
   }
   if (!ApplyRequest(layer)) return false;
@@ -469,6 +469,8 @@ bool Animator::StepLayer(int layer, float dt) {
   if (run.inTransition) advance(run.next);
   if (!FireEvents(layer, run.cur)) return false;
   if (run.inTransition && !FireEvents(layer, run.next)) return false;
+  run.cur.fresh = false;
+  run.next.fresh = false;
 
   if (run.inTransition) {
     run.progress += run.duration > 0.0f ? dt / run.duration : 1.0f;

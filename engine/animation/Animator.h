@@ -134,6 +134,7 @@ class Animator : public Component {
     int state = -1;
     float time = 0.0f;  // normalized, grows past 1 as loops go by
     float prev = 0.0f;  // at the start of this update
+    bool fresh = true;  // entered since the last update: events at the start time fire too
   };
   struct Request {
     int state = -1;
