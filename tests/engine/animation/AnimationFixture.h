@@ -9,6 +9,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/RegisterAnimationTypes.h"
 #include "engine/animation/StateMachineBehaviour.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -72,6 +73,7 @@ struct AnimationFixture : ::testing::Test {
 
   AnimationFixture() {
     AnimLog().clear();
+    RegisterAnimationTypes();
     TypeRegistry::Instance().Register<LoggingBehaviour>();
   }
 
