@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/animation/AnimatorControllerCache.h"
 #include "engine/core/Paths.h"
@@ -78,7 +79,10 @@ TEST_F(ControllerLoad, BehaviourFieldsAreSetFromTheFile) {
 }
 
 struct ControllerCache : AnimationFixture {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "scopeline-anim-cache-test";
+  // One folder per test process: CTest runs tests side by side.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("scopeline-anim-cache-" + std::to_string(::getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string savedContent = Paths::ContentDir();
   ControllerCache() {
     std::filesystem::create_directories(dir / "animators");
