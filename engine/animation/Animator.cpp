@@ -455,7 +455,15 @@ bool Animator::StepLayer(int layer, float dt) {
   LayerRun& run = layers_[static_cast<size_t>(layer)];
   if (!run.started) {
     run.started = true;
-    run.cur = {controller_->layers()[static_cast<size_t>(layer)].defaultState, 0.0f, 0.0f, true};
+    // A jump asked for before the first update replaces the default state.
+    int first = controller_->layers()[static_cast<size_t>(layer)].defaultState;
+    float at = 0.0f;
+    if (run.hasRequest && run.request.duration <= 0.0f) {
+      first = run.request.state;
+      if (!(std::isinf(run.request.normalizedTime) && run.request.normalizedTime < 0.0f)) at = run.request.normalizedTime;
+      run.hasRequest = false;
+    }
+    run.cur = {first, at, at, true};
     if (!Enter(layer, run.cur)) return false;
   }
   if (!ApplyRequest(layer)) return false;

@@ -292,6 +292,13 @@ TEST_F(StateMachine, BehavioursEnterAndExitInOrder) {
   EXPECT_EQ(AnimLog(), (std::vector<std::string>{"B:Exit", "A:Enter"}));
 }
 
+TEST_F(StateMachine, AJumpBeforeTheFirstUpdateNeverEntersTheDefaultState) {
+  Animator* a = MakeAnimator(kBehaviours);
+  a->Play("B");
+  app.Frame();
+  EXPECT_EQ(AnimLog(), (std::vector<std::string>{"B:Enter"}));
+}
+
 TEST_F(StateMachine, BehavioursUpdateMoveAndIKWhileTheirStatePlays) {
   Animator* a = MakeAnimator(kBehaviours);
   app.RunFrames(3);
