@@ -499,7 +499,7 @@ void Animator::Advance(float deltaTime) {
   if (!controller_ || !Alive()) return;
   if (layers_.size() != controller_->layers().size()) BuildRuntime();
   advancing_ = true;
-  const float dt = deltaTime * speed_;
+  const float dt = deltaTime * Mathf::Max(0.0f, speed_);
   bool ok = true;
   for (int l = 0; l < layerCount() && ok; ++l) ok = StepLayer(l, dt);
   if (ok && controller_->hasPoses()) ApplyPose();
@@ -656,7 +656,8 @@ void Animator::ComputeRootMotion(float frameTime, float dt) {
 
 bool Animator::RootMotionAndIK() {
   GameObject* go = gameObject();
-  std::vector<ObjectRef<Component>> others;
+  std::vector<ObjectRef<Component>>& others = others_;
+  others.clear();
   bool handled = false;
   for (const auto& c : go->components()) {
     if (c.get() == this || c.get() == go->transform() || c->destroyRequested()) continue;

@@ -193,6 +193,7 @@ class Animator : public Component {
   std::vector<ParamValue> params_;
   std::vector<LayerRun> layers_;
   mutable std::unordered_set<std::string> warned_;
+  std::vector<ObjectRef<Component>> others_;  // the object's other components, for one update
 
   bool bonesSearched_ = false;
   bool bindCaptured_ = false;

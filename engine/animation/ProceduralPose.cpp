@@ -4,6 +4,17 @@
 
 namespace sl {
 
+namespace {
+// Quaternion::Euler (Z, then X, then Y) without its normalisations: the factors are unit already.
+Quaternion EulerFast(const Vector3& e) {
+  const float h = Mathf::Deg2Rad * 0.5f;
+  const Quaternion qx(std::sin(e.x * h), 0.0f, 0.0f, std::cos(e.x * h));
+  const Quaternion qy(0.0f, std::sin(e.y * h), 0.0f, std::cos(e.y * h));
+  const Quaternion qz(0.0f, 0.0f, std::sin(e.z * h), std::cos(e.z * h));
+  return qy * qx * qz;
+}
+}  // namespace
+
 Vector3 PoseChannel::At(float t) const {
   float w = 0.0f;
   switch (wave) {
@@ -24,6 +35,7 @@ void PoseSample::Clear() {
 
 void PoseSample::BlendWith(const PoseSample& b, float t) {
   t = Mathf::Clamp01(t);
+  if (t <= 0.0f) return;
   for (size_t i = 0; i < rotation.size(); ++i) {
     float wa = weight[i] * (1.0f - t), wb = b.weight[i] * t;
     float sum = wa + wb;
@@ -50,7 +62,7 @@ void PoseSample::Overlay(const PoseSample& over, float w) {
   for (size_t i = 0; i < rotation.size(); ++i) {
     float k = over.weight[i] * w;
     if (k <= 0.0f) continue;
-    rotation[i] = Quaternion::Slerp(rotation[i], over.rotation[i], k);
+    rotation[i] = k >= 1.0f ? over.rotation[i] : Quaternion::Slerp(rotation[i], over.rotation[i], k);
     weight[i] = Mathf::Max(weight[i], k);
   }
   float k = over.hipsWeight * w;
@@ -91,7 +103,7 @@ void ProceduralPose::Sample(float normalizedTime, bool loop, PoseSample& out) co
       out.weight[i] = 0.0f;
       continue;
     }
-    out.rotation[i] = Quaternion::Euler(c.At(t));
+    out.rotation[i] = EulerFast(c.At(t));
     out.weight[i] = 1.0f;
   }
   if (hips.used) {
