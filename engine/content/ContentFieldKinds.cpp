@@ -279,6 +279,8 @@ std::unordered_map<std::type_index, Kind> BuiltIns() {
         }
         double len = std::sqrt(double(c[0]) * c[0] + double(c[1]) * c[1] + double(c[2]) * c[2] + double(c[3]) * c[3]);
         if (!(len > 1e-6) || !std::isfinite(len)) return ctx.Fail("quaternion of zero or unbounded length");
+        // A unit quaternion stays exactly as written; others are normalised.
+        if (std::fabs(len - 1.0) < 1e-5) len = 1.0;
         As<Quaternion>(dst) = Quaternion(float(c[0] / len), float(c[1] / len), float(c[2] / len), float(c[3] / len));
         return true;
       },

@@ -118,7 +118,15 @@ bool ContentLoader::Finish(std::size_t errorsBefore, const std::function<void(Ga
   bool ok = errors_.size() == errorsBefore;
   jobs_.clear();
   if (!ok || !activate_) {
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) Object::DestroyImmediate(*it);
+    // One destruction for every root: each one walks the whole world.
+    if (roots_.size() == 1) {
+      Object::DestroyImmediate(roots_.front());
+    } else if (!roots_.empty()) {
+      GameObject* holder = GameObject::Create("Discarded");
+      holder->SetActive(false);
+      for (GameObject* root : roots_) root->transform()->SetParent(holder->transform(), false);
+      Object::DestroyImmediate(holder);
+    }
     roots_.clear();
   } else {
     for (GameObject* root : roots_) {
@@ -145,7 +153,7 @@ void ContentLoader::RegisterId(const ContentValue& id, ContentTarget target, Con
 GameObject* ContentLoader::Build(const ContentValue& v, Transform* parent, const Site& site, int depth) {
   if (Stopped()) return nullptr;
   ContentContext ctx(assets_, errors_, site.file, site.scope);
-  ctx.SetLocation(site.parentPath);
+  ctx.SetLocation(site.parentPath.empty() ? "/" : site.parentPath);
   if (!v.isObject()) {
     ctx.Fail("expected an object, got " + v.Describe());
     return nullptr;
@@ -311,6 +319,10 @@ void ContentLoader::Components(const ContentValue& list, GameObject* go, const S
       continue;
     }
     if (!ReadName(typeValue, typeName, ctx)) continue;
+    if (typeName == TypeOf<Transform>().name()) {
+      ctx.Fail("the transform is set by \"transform\", not listed as a component");
+      continue;
+    }
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
     if (!type) {
       ctx.Fail("unknown component " + ContentText::Quote(typeName));
@@ -318,10 +330,6 @@ void ContentLoader::Components(const ContentValue& list, GameObject* go, const S
     }
     if (!type->IsA(TypeOf<Component>())) {
       ctx.Fail(ContentText::Quote(typeName) + " is not a component");
-      continue;
-    }
-    if (type == &TypeOf<Transform>()) {
-      ctx.Fail("the transform is set by \"transform\", not listed as a component");
       continue;
     }
     ctx.SetLocation(path + "/" + typeName);
@@ -382,6 +390,10 @@ void ContentLoader::Overrides(const ContentValue& map, GameObject* root, const S
     }
     value.ForEachMember([&](const std::string& k, const ContentValue& v) {
       if (Property(k, v, target, octx)) return;
+      if (k == TypeOf<Transform>().name()) {
+        octx.Fail("the transform is set by \"transform\", not as a component");
+        return;
+      }
       const TypeInfo* type = TypeRegistry::Instance().Find(k);
       if (!type || !type->IsA(TypeOf<Component>())) {
         octx.Fail("unknown component " + ContentText::Quote(k));
