@@ -189,8 +189,14 @@ ContentReport Content::Check(const std::string& contentDir) {
     done.insert(f);
     ++report.assets;
     if (cache.Has(f)) continue;  // already loaded, and its errors reported, through a reference
-    ContentContext ctx(cache, errors, f);
+    // The file's own errors; the note that the asset "has errors" adds nothing here.
+    std::vector<ContentError> found;
+    ContentContext ctx(cache, found, f);
     cache.Load(best->first, f, ctx);
+    std::string note = "asset " + ContentText::Quote(f) + " has errors";
+    ContentContext all(cache, errors, f);
+    for (auto& e : found)
+      if (e.message != note || !e.location.empty()) all.FailIn(e.file, e.location, e.message);
   }
 
   // Templates that fields refer to, wherever they live.

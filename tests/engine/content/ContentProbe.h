@@ -98,7 +98,10 @@ class ContentProbe : public Component {
   std::string said;
   Object* picked = nullptr;
 
+  static inline int awakes = 0;
+
   void Awake() override {
+    ++awakes;
     iAtAwake = i;
     targetAtAwake = target;
   }
