@@ -19,6 +19,10 @@ void AppOptions::Declare(CLI::App& cli) {
   cli.add_option("--log", logFile, "Also write log lines to this file");
   cli.add_flag("--summary", summary, "Print a JSON summary on exit");
   cli.add_option("--scene", scene, "Scene to start in");
+  cli.add_option("--check-content", checkContentDir,
+                 "Load every scene, template and asset of DIR (default: the content folder), print each error "
+                 "and exit non-zero when there is any")
+      ->expected(0, 1);
 }
 
 bool AppOptions::Validate(std::string& error) {

@@ -19,6 +19,8 @@ struct AppOptions {
   std::string logFile;
   bool summary = false;
   std::string scene;
+  bool checkContent = false;    // --check-content given
+  std::string checkContentDir;  // its folder; empty: the content folder
 
   void Declare(CLI::App& cli);
   // Checks values the parser cannot; decides headless when there is no display.
