@@ -71,7 +71,7 @@ std::vector<std::pair<std::type_index, const AssetCache::Loader*>> AssetCache::L
 }
 
 AssetCache::AssetCache(std::string contentDir) : contentDir_(std::move(contentDir)) {}
-AssetCache::~AssetCache() = default;
+AssetCache::~AssetCache() { Clear(); }
 
 AssetCache& AssetCache::Main() {
   static AssetCache main(Paths::ContentDir());
@@ -88,8 +88,67 @@ void AssetCache::SetContentDir(const std::string& dir) {
 std::string AssetCache::Shown(const std::string& path) const { return ContentText::Join(contentDir_, path); }
 
 void AssetCache::Clear() {
+  FreeCycles();
   entries_.clear();
   filesRead_ = 0;
+}
+
+void AssetCache::FreeCycles() {
+  // The graph of reflected assets reachable from the cached ones. Each node counts its owners
+  // inside the graph (the cache's entry and the links of other nodes); nodes found through links
+  // are kept alive here until the end.
+  struct Node {
+    Object* object;
+    long owners;
+    long inside;
+    std::shared_ptr<Object> keep;
+    bool held = false;
+  };
+  std::unordered_map<const Object*, Node> nodes;
+  std::vector<Object*> todo;
+  auto seed = [&](const std::shared_ptr<Object>& o) {
+    auto [it, added] = nodes.emplace(o.get(), Node{o.get(), o.use_count(), 0, nullptr});
+    ++it->second.inside;
+    if (added) todo.push_back(o.get());
+  };
+  for (auto& [path, e] : entries_)
+    if (e.object) seed(e.object);
+  for (auto& o : retired_) seed(o);
+  std::unordered_map<const Object*, std::vector<const Object*>> out;
+  while (!todo.empty()) {
+    Object* o = todo.back();
+    todo.pop_back();
+    ContentFieldKinds::ForEachAssetLink(o, [&](const std::shared_ptr<Object>& target) {
+      auto it = nodes.find(target.get());
+      if (it == nodes.end()) {
+        // target is one owner more than the field's own.
+        it = nodes.emplace(target.get(), Node{target.get(), target.use_count() - 1, 0, target}).first;
+        todo.push_back(target.get());
+      }
+      ++it->second.inside;
+      out[o].push_back(target.get());
+    });
+  }
+  // Whatever has an owner outside the graph is kept, with all it reaches.
+  std::vector<const Object*> stack;
+  for (auto& [key, n] : nodes)
+    if (n.owners > n.inside) stack.push_back(key);
+  while (!stack.empty()) {
+    Node& n = nodes.at(stack.back());
+    stack.pop_back();
+    if (n.held) continue;
+    n.held = true;
+    for (const Object* t : out[n.object]) stack.push_back(t);
+  }
+  for (auto& [key, n] : nodes)
+    if (!n.held) ContentFieldKinds::ClearAssetLinks(n.object);
+  // What is still used elsewhere is looked at again next time, when its users may have let go.
+  std::vector<std::shared_ptr<Object>> retired;
+  for (auto& [path, e] : entries_)
+    if (e.object && nodes.at(e.object.get()).held) retired.push_back(e.object);
+  for (auto& o : retired_)
+    if (nodes.at(o.get()).held) retired.push_back(o);
+  retired_ = std::move(retired);
 }
 
 std::shared_ptr<void> AssetCache::FromEntry(Entry& e, std::type_index type, const Loader& loader,

@@ -103,6 +103,9 @@ class AssetCache {
   // Asset files read so far (each at most once while cached).
   int filesRead() const { return filesRead_; }
   std::size_t size() const { return entries_.size(); }
+  // Lets go of every asset. Cycles of assets that nothing outside the cache holds any more are
+  // broken, so they are freed too; whatever is still held elsewhere stays whole and is looked
+  // at again by the next Clear (and when the cache goes).
   void Clear();
 
  private:
@@ -116,12 +119,14 @@ class AssetCache {
     std::string reason;  // why it failed, said where it is used ("not found")
   };
   static void AddLoader(std::type_index type, Loader loader);
+  void FreeCycles();
   std::shared_ptr<void> FromEntry(Entry& e, std::type_index type, const Loader& loader, const std::string& path,
                                   ContentContext& ctx);
   std::shared_ptr<Object> LoadObject(const ContentValue& v, const Loader& loader, ContentContext& ctx, Entry* publish);
 
   std::string contentDir_;
   std::unordered_map<std::string, Entry> entries_;
+  std::vector<std::shared_ptr<Object>> retired_;  // assets let go of while still used elsewhere
   int filesRead_ = 0;
 };
 

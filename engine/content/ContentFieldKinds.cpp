@@ -385,6 +385,27 @@ void ContentFieldKinds::EnsureDefaults() {
   RegisterRef<Object>();
 }
 
+namespace {
+std::unordered_map<std::type_index, ContentFieldKinds::Link>& Links() {
+  static std::unordered_map<std::type_index, ContentFieldKinds::Link> links;
+  return links;
+}
+}  // namespace
+
+void ContentFieldKinds::RegisterLink(std::type_index type, Link link) { Links()[type] = std::move(link); }
+
+void ContentFieldKinds::ForEachAssetLink(Object* obj, const LinkVisitor& fn) {
+  auto& links = Links();
+  for (const FieldInfo* f : obj->GetType().AllFields())
+    if (auto it = links.find(f->type); it != links.end()) it->second.each(f->address(obj), fn);
+}
+
+void ContentFieldKinds::ClearAssetLinks(Object* obj) {
+  auto& links = Links();
+  for (const FieldInfo* f : obj->GetType().AllFields())
+    if (auto it = links.find(f->type); it != links.end()) it->second.clear(f->address(obj));
+}
+
 bool ContentFieldKinds::WriteValue(std::type_index type, const void* src, ContentWriter& out) {
   const Kind* kind = Find(type);
   if (!kind) {

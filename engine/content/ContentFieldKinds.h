@@ -61,6 +61,19 @@ class ContentFieldKinds {
   template <class T>
   static void RegisterAsset();
 
+  // Links from reflected objects to reflected assets (fields of type std::shared_ptr<T> and
+  // std::vector<std::shared_ptr<T>> with T an Object): each target (passed as one more owner),
+  // and clearing them. The asset cache uses them to free cycles of assets nothing else holds.
+  using LinkVisitor = std::function<void(const std::shared_ptr<Object>& target)>;
+  static void ForEachAssetLink(Object* obj, const LinkVisitor& fn);
+  static void ClearAssetLinks(Object* obj);
+  // How a field type holds such links (RegisterAsset registers it).
+  struct Link {
+    std::function<void(void* field, const LinkVisitor& fn)> each;
+    std::function<void(void* field)> clear;
+  };
+  static void RegisterLink(std::type_index type, Link link);
+
   // Writes a value of a registered type; false (and null written) when the type has no kind.
   static bool WriteValue(std::type_index type, const void* src, ContentWriter& out);
   // Writes every reflected field of obj that has a kind (enums by name) as an object of fields.
@@ -213,6 +226,20 @@ void ContentFieldKinds::RegisterAsset() {
         else out.SetString(path);
       });
   RegisterList<std::shared_ptr<T>>();
+  if constexpr (std::is_base_of_v<Object, T>) {
+    RegisterLink(typeid(std::shared_ptr<T>),
+                 {[](void* f, const LinkVisitor& fn) {
+                    auto& p = *static_cast<std::shared_ptr<T>*>(f);
+                    if (p) fn(std::shared_ptr<Object>(p));
+                  },
+                  [](void* f) { static_cast<std::shared_ptr<T>*>(f)->reset(); }});
+    RegisterLink(typeid(std::vector<std::shared_ptr<T>>),
+                 {[](void* f, const LinkVisitor& fn) {
+                    for (auto& p : *static_cast<std::vector<std::shared_ptr<T>>*>(f))
+                      if (p) fn(std::shared_ptr<Object>(p));
+                  },
+                  [](void* f) { static_cast<std::vector<std::shared_ptr<T>>*>(f)->clear(); }});
+  }
 }
 
 }  // namespace sl

@@ -35,17 +35,38 @@ TEST_F(AssetCacheTest, ASharedAssetIsLoadedOnceForEveryUser) {
 }
 
 TEST_F(AssetCacheTest, AssetsMayReferToEachOtherInACycle) {
+  // a -> b -> a, and c -> (written in place) d -> c.
   Write("probes/a.json", R"({"type": "ProbeAsset", "fields": {"label": "a", "next": "probes/b.json"}})");
   Write("probes/b.json", R"({"type": "ProbeAsset", "fields": {"label": "b", "next": "probes/a.json"}})");
+  Write("probes/c.json", R"({"type": "ProbeAsset", "fields": {"label": "c", "next": {"type": "ProbeAsset", "fields": {"label": "d", "next": "probes/c.json"}}}})");
   std::vector<ContentError> errors;
   ContentContext ctx(*cache_, errors, "test");
   auto a = cache_->Load<ProbeAsset>("probes/a.json", ctx);
+  auto c = cache_->Load<ProbeAsset>("probes/c.json", ctx);
   ASSERT_TRUE(errors.empty()) << Shown(errors[0]);
-  ASSERT_TRUE(a && a->next);
+  ASSERT_TRUE(a && a->next && c && c->next);
   EXPECT_EQ(a->next->label, "b");
   EXPECT_EQ(a->next->next, a);
-  EXPECT_EQ(ProbeAsset::created, 2);
-  a->next->next.reset();  // break the cycle so both are freed
+  EXPECT_EQ(c->next->label, "d");
+  EXPECT_EQ(c->next->next, c);
+  EXPECT_EQ(ProbeAsset::created, 4);
+
+  // Clearing the cache keeps what is still used whole...
+  std::weak_ptr<ProbeAsset> d = c->next;
+  c.reset();
+  cache_->Clear();
+  EXPECT_EQ(a->next->next, a);
+  EXPECT_TRUE(d.expired());
+  EXPECT_EQ(ProbeAsset::destroyed, 2);
+  // ...and frees a cycle once its last outside user lets go and the cache is cleared again.
+  ContentContext again(*cache_, errors, "test");
+  auto b = cache_->Load<ProbeAsset>("probes/b.json", again);
+  std::weak_ptr<ProbeAsset> oldA = a;
+  a.reset();
+  b.reset();
+  cache_->Clear();
+  EXPECT_TRUE(oldA.expired());
+  EXPECT_EQ(ProbeAsset::destroyed, ProbeAsset::created);
 }
 
 TEST_F(AssetCacheTest, AFileMustHoldTheTypeItIsUsedAs) {

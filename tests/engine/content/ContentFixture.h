@@ -27,6 +27,7 @@ class ContentFixture : public ::testing::Test {
     RegisterContentProbeTypes();
     cache_ = std::make_unique<AssetCache>(dir_);
     ProbeAsset::created = 0;
+    ProbeAsset::destroyed = 0;
   }
   ~ContentFixture() override {
     cache_.reset();

@@ -35,10 +35,12 @@ class ProbeAsset : public Object {
 
  public:
   ProbeAsset() { ++created; }
+  ~ProbeAsset() override { ++destroyed; }
   float speed = 0.0f;
   std::string label;
   std::shared_ptr<ProbeAsset> next;
   static inline int created = 0;
+  static inline int destroyed = 0;
 };
 
 class ProbeAssetFast : public ProbeAsset {
