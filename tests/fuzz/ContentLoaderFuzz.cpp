@@ -29,13 +29,21 @@ struct Setup {
   std::string dir;
   sl::Application* app = nullptr;
   Setup() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "scopeline-fuzz-XXXXXX").string();
+    // Memory-backed when there is one: the files are rewritten for every input.
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                                : std::filesystem::temp_directory_path();
+    std::string tmpl = (base / "scopeline-fuzz-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
     dir = tmpl;
     for (const char* folder : {"scenes", "prefabs", "probes"}) std::filesystem::create_directories(dir + "/" + folder);
     sl::Debug::SetQuiet(true);
     app = new sl::Application();
     sl::RegisterContentProbeTypes();
+  }
+  ~Setup() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
 };
 

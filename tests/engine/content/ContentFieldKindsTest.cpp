@@ -211,7 +211,7 @@ TEST_F(ContentFieldKindsTest, OtherWrittenFormsGiveTheirValues) {
         {"id": "lb", "name": "LB", "components": [{"type": "ContentProbe", "id": "lbProbe"}]}]})");
     ASSERT_TRUE(errs.empty()) << errs[0];
     c.check(*Find<ContentProbe>("LA"), *cache_);
-    for (GameObject* go : World::Current().Objects()) Object::DestroyImmediate(go);
+    for (GameObject* go : World::Current().RootsOf(&World::Current().activeScene())) Object::DestroyImmediate(go);
   }
 }
 

@@ -102,7 +102,7 @@ TEST_F(SceneContentTest, TheCheckLoadsEverythingWithoutRunningGameCode) {
 
 TEST_F(SceneContentTest, TheCheckReportsEveryProblem) {
   WriteGame();
-  Write("scenes/index.json", R"({"scenes": ["Menu", "Game", "Lost"]})");
+  Write("scenes/index.json", R"({"scenes": ["Menu", "Game", "Lost"], "layers": {"Enemy": 8}})");
   Write("scenes/Menu.json", R"({"objects": [{"name": "Title", "components": [{"type": "ContentProbe", "fields": {"spawn": "prefabs/Hidden.json"}}]}]})");
   Write("elsewhere/Hidden.json", "{}");
   Write("prefabs/Hidden.json", R"({"name": "Hidden", "tag": 3})");
