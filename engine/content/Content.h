@@ -28,7 +28,8 @@ class Content {
  public:
   // Uses dir as the content folder: reads the scene list and layer names from
   // scenes/index.json and makes SceneManager build scenes from scenes/<name>.json. False, with
-  // the errors logged, when the index is broken (scenes made in code still load).
+  // the errors logged, when the index is broken (scenes made in code still load). The scene
+  // list belongs to the running Application: call it once one exists.
   static bool Install(const std::string& contentDir);
   // Builds scene <name> from the content folder into the active scene (the scene loader);
   // false with the errors logged.

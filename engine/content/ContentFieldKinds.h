@@ -42,6 +42,10 @@ class ContentFieldKinds {
   static void Register(std::string name, Parse parse, Write write) {
     Register(typeid(T), std::move(name), std::move(parse), std::move(write));
   }
+  template <class T>
+  static void Register(Parse parse, Write write) {
+    Register(typeid(T), "a value", std::move(parse), std::move(write));
+  }
   static const Kind* Find(std::type_index type);
 
   // std::vector<T> for a registered T (up to ContentLimits::kMaxListElements elements).

@@ -2,11 +2,16 @@
 // scenes/F.json, then prefabs/a.json, prefabs/b.json, probes/a.json and probes/b.json, which the
 // scene may place or refer to. Whatever the input, the load must not crash or hang, a failed
 // load must leave no object behind, and what loads must write back and destroy cleanly.
+//   CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCOPELINE_TESTS=ON
+//   cmake --build build/fuzz --target fuzz_content_loader
+//   cp -r tests/fuzz/corpus/content_loader /tmp/corpus
+//   build/fuzz/tests/fuzz/fuzz_content_loader -max_total_time=60 -dict=tests/fuzz/content_loader.dict /tmp/corpus
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +38,16 @@ struct Setup {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
                                                                                 : std::filesystem::temp_directory_path();
-    std::string tmpl = (base / "scopeline-fuzz-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl;
+    // libFuzzer ends without running destructors: first remove what runs that have ended left.
+    for (auto& e : std::filesystem::directory_iterator(base, ec)) {
+      std::string name = e.path().filename().string();
+      if (name.rfind("scopeline-fuzz-", 0) != 0) continue;
+      std::string pid = name.substr(15);
+      if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (!std::filesystem::exists("/proc/" + pid, ec)) std::filesystem::remove_all(e.path(), ec);
+    }
+    dir = (base / ("scopeline-fuzz-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir, ec);
     for (const char* folder : {"scenes", "prefabs", "probes"}) std::filesystem::create_directories(dir + "/" + folder);
     sl::Debug::SetQuiet(true);
     app = new sl::Application();
