@@ -34,10 +34,22 @@ class NamedAccess {
     GameObject* go = ObjectOf(c, name);
     return go ? go->GetComponent<T>() : nullptr;
   }
+  // The object of a reference field of any of the types Ts (or GameObject, Transform, Component).
+  template <class... Ts>
+  static GameObject* ObjectOfAny(Component* c, const std::string& name) {
+    if (GameObject* go = ObjectOf(c, name)) return go;
+    GameObject* found = nullptr;
+    ((found = found ? found : ComponentObject(Field<ObjectRef<Ts>>(c, name))), ...);
+    return found;
+  }
   // Calls a named method; false when c is absent or has none of that name.
   static bool Call(Component* c, const std::string& method, const MethodArg& arg = {});
 
  private:
+  template <class T>
+  static GameObject* ComponentObject(ObjectRef<T>* r) {
+    return r && r->get() ? r->get()->gameObject() : nullptr;
+  }
   static const FieldInfo* FieldOf(Component* c, const std::string& name);
 };
 

@@ -1,0 +1,76 @@
+#include "game/weapon/MouseLookClamp.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Slider.h"
+#include "game/weapon/NamedAccess.h"
+#include "game/weapon/SniperScriptLPFP.h"
+
+namespace sl::game {
+
+void MouseLookClamp::Init(Transform* character, Transform* camera, SniperScriptLPFP* gm) {
+  GunManager = gm;
+  if (character) m_CharacterTargetRot = character->localRotation();
+  if (camera) m_CameraTargetRot = camera->localRotation();
+  smoothTimeBackup = smoothTime;
+  zoom = NamedAccess::RefOf<Slider>(NamedAccess::FindInScene("InGame"), "zoomSlider");
+}
+
+void MouseLookClamp::LookRotation(Transform* character, Transform* camera) {
+  float yRot = Input::GetAxis("Mouse X") * XSensitivity;
+  float xRot = Input::GetAxis("Mouse Y") * YSensitivity;
+  m_CharacterTargetRot = m_CharacterTargetRot * Quaternion::Euler(0.0f, yRot, 0.0f);
+  m_CameraTargetRot = m_CameraTargetRot * Quaternion::Euler(-xRot, 0.0f, 0.0f);
+  if (clampVerticalRotation) m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot);
+  if (clampHorizontalRotation) m_CharacterTargetRot = ClampRotationAroundYAxis(m_CharacterTargetRot);
+
+  // The wanted rotations stay unnormalised after a clamp; transforms get unit rotations.
+  Quaternion body = m_CharacterTargetRot.normalized();
+  Quaternion pivot = m_CameraTargetRot.normalized();
+  if (smooth) {
+    float t = smoothTime * Time::deltaTime;
+    if (character) character->SetLocalRotation(Quaternion::Slerp(character->localRotation(), body, t));
+    if (camera) camera->SetLocalRotation(Quaternion::Slerp(camera->localRotation(), pivot, t));
+  } else {
+    if (character) character->SetLocalRotation(body);
+    if (camera) camera->SetLocalRotation(pivot);
+  }
+
+  if (SniperScriptLPFP* gm = GunManager.get()) {
+    if (gm->isAiming) {
+      XSensitivity = AimOff;
+      YSensitivity = AimOff;
+    } else {
+      XSensitivity = AimOn;
+      YSensitivity = AimOn * 0.5f;
+    }
+  }
+}
+
+Quaternion MouseLookClamp::ClampRotationAroundXAxis(Quaternion q) const {
+  q.x /= q.w;
+  q.y /= q.w;
+  q.z /= q.w;
+  q.w = 1.0f;
+  float angle = 2.0f * Mathf::Rad2Deg * std::atan(q.x);
+  angle = Mathf::Clamp(angle, MinimumX, MaximumX);
+  q.x = std::tan(0.5f * Mathf::Deg2Rad * angle);
+  return q;
+}
+
+Quaternion MouseLookClamp::ClampRotationAroundYAxis(Quaternion q) const {
+  q.x /= q.w;
+  q.y /= q.w;
+  q.z /= q.w;
+  q.w = 1.0f;
+  float angle = 2.0f * Mathf::Rad2Deg * std::atan(q.y);
+  angle = Mathf::Clamp(angle, MinimumY, MaximumY);
+  q.y = std::tan(0.5f * Mathf::Deg2Rad * angle);
+  return q;
+}
+
+}  // namespace sl::game
