@@ -74,6 +74,7 @@ class Transform final : public Component {
 
  private:
   friend class GameObject;
+  friend class World;
   void MarkDirty();
   void UpdateWorld() const;
 

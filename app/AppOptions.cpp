@@ -1,0 +1,34 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+namespace sl {
+
+void AppOptions::Declare(CLI::App& cli) {
+  cli.add_flag("--headless", headless, "Run without a window (also when there is no display)");
+  cli.add_option("--data-dir", dataDir, "Folder of the saved store and analytics");
+  cli.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory);
+  cli.add_option("--seed", seed, "Seed of the random generator");
+  cli.add_option("--frame-time", frameTime, "Fixed frame time of headless runs, seconds")
+      ->check(CLI::Range(0.0001f, 1.0f));
+  cli.add_option("--max-frames", maxFrames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--max-seconds", maxSeconds, "Stop after this many seconds of game time")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--log", logFile, "Also write log lines to this file");
+  cli.add_flag("--summary", summary, "Print a JSON summary on exit");
+  cli.add_option("--scene", scene, "Scene to start in");
+}
+
+bool AppOptions::Validate(std::string& error) {
+  if (!headless) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) headless = true;
+  }
+  (void)error;
+  return true;
+}
+
+}  // namespace sl

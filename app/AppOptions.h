@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the scopeline executable.
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace sl {
+
+struct AppOptions {
+  bool headless = false;
+  std::string dataDir;
+  std::string contentDir = SCOPELINE_CONTENT_DIR;
+  unsigned long long seed = 0;
+  float frameTime = 1.0f / 60.0f;
+  long long maxFrames = -1;
+  double maxSeconds = -1.0;
+  std::string logFile;
+  bool summary = false;
+  std::string scene;
+
+  void Declare(CLI::App& cli);
+  // Checks values the parser cannot; decides headless when there is no display.
+  bool Validate(std::string& error);
+};
+
+}  // namespace sl
