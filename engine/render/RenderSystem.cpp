@@ -66,13 +66,9 @@ RenderSystem* RenderSystem::Get() {
   return Application::instance().GetOrCreateSubsystem<RenderSystem>();
 }
 
-bool RenderSystem::InstallWindowed(Application& app, const WindowSettings& settings) {
+bool RenderSystem::InstallWindowed(Application& app, std::shared_ptr<Window> window) {
   std::string error;
-  std::shared_ptr<Window> window = Window::Open(settings, &error);
-  if (!window) {
-    Debug::LogError("render: cannot open a window: " + error);
-    return false;
-  }
+  if (!window) return false;
   auto gl = std::make_unique<GLRenderBackend>();
   if (!gl->Init(&error)) {
     Debug::LogError("render: cannot set up OpenGL: " + error);

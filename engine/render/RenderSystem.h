@@ -20,7 +20,6 @@ class Camera;
 class Light;
 class Renderer;
 class Window;
-struct WindowSettings;
 
 class RenderSystem : public Subsystem {
  public:
@@ -29,9 +28,9 @@ class RenderSystem : public Subsystem {
 
   // The running application's render system, created on first use; nullptr without an application.
   static RenderSystem* Get();
-  // Opens the window and switches the application's rendering to it; false (with the reason
-  // logged) when no window can be opened, and rendering stays headless.
-  static bool InstallWindowed(Application& app, const WindowSettings& settings);
+  // Switches the application's rendering to an open window: the GL backend, the event pump and
+  // the present step. False (with the reason logged) when OpenGL cannot be set up.
+  static bool InstallWindowed(Application& app, std::shared_ptr<Window> window);
 
   int order() const override { return 0; }
   void Render() override;
