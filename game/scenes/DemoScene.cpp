@@ -126,15 +126,15 @@ GameObject* Humanoid(const char* name, const Vector3& pos, float facing, const M
     Part(PrimitiveType::Cube, "Foot", t, {0.11f * s, 0.05f, 0.05f}, {0.13f, 0.10f, 0.26f}, p.boots);
   }
   auto* shadow = root->AddComponent<BlobShadow>();
-  shadow->size = 0.9f;
-  shadow->opacity = 0.55f;
+  shadow->size = 1.2f;
+  shadow->opacity = 0.65f;
   return root;
 }
 
 void Rifle(const Palette& p, Transform* weaponCamera) {
   GameObject* rifle = GameObject::Create("Rifle", weaponCamera);
-  rifle->transform()->SetLocalPosition({0.20f, -0.17f, 0.42f});
-  rifle->transform()->SetLocalEulerAngles({2, -4, 0});
+  rifle->transform()->SetLocalPosition({0.24f, -0.25f, 0.78f});
+  rifle->transform()->SetLocalEulerAngles({1, -5, 0});
   Transform* t = rifle->transform();
   Part(PrimitiveType::Cube, "Receiver", t, {0, 0, 0}, {0.05f, 0.07f, 0.30f}, p.gunMetal);
   Part(PrimitiveType::Cube, "Stock", t, {0, -0.03f, -0.27f}, {0.045f, 0.10f, 0.26f}, p.gunWood);
@@ -185,7 +185,7 @@ bool DemoScene::Build(Scene& scene) {
 
   // Late afternoon: a low warm sun from the left, bluish shade, a pale hazy horizon.
   RenderSettings::Reset();
-  RenderSettings::ambientLight = Color(0.50f, 0.54f, 0.64f);
+  RenderSettings::ambientLight = Color(0.54f, 0.59f, 0.72f);
   RenderSettings::ambientGroundColor = Color(0.40f, 0.34f, 0.28f);
   RenderSettings::fog = true;
   RenderSettings::fogColor = Color(0.86f, 0.80f, 0.70f);
@@ -233,8 +233,8 @@ bool DemoScene::Build(Scene& scene) {
   float z = 6.0f;
   for (int i = 0; i < 8; ++i) {
     float w = widths[i];
-    Building(p, {-10.0f, 0, z + w * 0.5f}, {w - 0.6f, heights[i], 8}, i, 90, i);
-    Building(p, {10.5f, 0, z + w * 0.5f + 2}, {w - 0.8f, heights[(i + 3) % 8], 8}, i + 1, -90, i + 2);
+    Building(p, {-10.0f, 0, z + w * 0.5f}, {w - 0.6f, heights[i], 8}, i, -90, i);
+    Building(p, {10.5f, 0, z + w * 0.5f + 2}, {w - 0.8f, heights[(i + 3) % 8], 8}, i + 1, 90, i + 2);
     z += w + 2.5f;
   }
   Building(p, {-4, 0, z + 14}, {12, 9.0f, 8}, 2, 0, 1);
@@ -249,28 +249,30 @@ bool DemoScene::Build(Scene& scene) {
   Wreck(p, {-2.0f, 0, 40.0f}, 25);
 
   // A soldier behind the sandbags and a civilian in the street.
-  Humanoid("Soldier", {-1.2f, 0, 16.0f}, 180, p.olive, p.oliveDark, p.skin, p.oliveDark, true, p);
+  Humanoid("Soldier", {-1.2f, 0, 16.0f}, 150, p.olive, p.oliveDark, p.skin, p.oliveDark, true, p);
   GameObject* rifle = Part(PrimitiveType::Cube, "SoldierRifle", GameObject::Find("Soldier")->transform(),
-                           {0.16f, 1.05f, 0.35f}, {0.05f, 0.08f, 0.9f}, p.gunMetal, {-8, 0, 0});
+                           {0.0f, 1.2f, 0.2f}, {0.05f, 0.08f, 0.9f}, p.gunMetal, {0, 80, -35});
   (void)rifle;
   Humanoid("Civilian", {2.2f, 0, 22.0f}, 200, p.civilianShirt, p.civilianTrousers, p.skin, p.hair, false, p);
 
   // A tracer from a rooftop gunman past the camera.
   GameObject* tracer = GameObject::Create("Tracer");
   auto* line = tracer->AddComponent<LineRenderer>();
-  line->SetPositions({{8.0f, 6.5f, 48.0f}, {-0.5f, 3.6f, 2.0f}});
-  line->SetWidth(0.03f, 0.08f);
-  line->SetColors(Color(1.0f, 0.80f, 0.20f, 0.2f), Color(1.0f, 0.92f, 0.45f, 0.95f));
-  line->material()->blend = BlendMode::Additive;
+  line->SetPositions({{8.0f, 6.5f, 48.0f}, {0.5f, 3.9f, 8.0f}});
+  line->SetWidth(0.04f, 0.07f);
+  line->SetColors(Color(1.0f, 0.78f, 0.10f, 0.3f), Color(1.0f, 0.88f, 0.20f, 1.0f));
 
   // Sparks and dust where shots hit a wall; smoke and fire from the wreck.
   GameObject* hit = GameObject::Create("WallHit");
-  hit->transform()->SetPosition({-6.3f, 2.3f, 21.0f});
+  hit->transform()->SetPosition({-5.9f, 2.3f, 21.0f});
   hit->transform()->SetForward({1, 0.3f, -0.4f});
   auto* sparks = hit->AddComponent<ParticleSystem>();
   sparks->ApplyPreset(ParticlePreset::Sparks);
   sparks->looping = true;
   sparks->duration = 0.7f;
+  sparks->startSize = 0.09f;
+  sparks->burstCount = 30;
+  sparks->emissionRate = 30.0f;
   sparks->Play();
   GameObject* dustGo = GameObject::Create("WallDust", hit->transform());
   auto* dust = dustGo->AddComponent<ParticleSystem>();
