@@ -214,12 +214,12 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
       break;
     case ParticlePreset::Fire:
       duration = 1.0f; looping = true; emissionRate = 40.0f; startLifetime = 0.7f; startSpeed = 1.3f;
-      spread = 15.0f; gravity = -0.4f; startSize = 0.55f; endSize = 0.12f; burstCount = 0; shapeRadius = 0.2f;
+      spread = 15.0f; gravity = -0.4f; startSize = 0.55f; endSize = 0.12f; burstCount = 4; shapeRadius = 0.2f;
       startColor = Color(1.0f, 0.75f, 0.25f, 0.9f); endColor = Color(0.9f, 0.2f, 0.05f, 0.0f);
       break;
     case ParticlePreset::Smoke:
       duration = 1.0f; looping = true; emissionRate = 12.0f; startLifetime = 4.0f; startSpeed = 1.0f;
-      spread = 20.0f; gravity = -0.12f; drag = 0.5f; startSize = 0.7f; endSize = 3.2f; burstCount = 0;
+      spread = 20.0f; gravity = -0.12f; drag = 0.5f; startSize = 0.7f; endSize = 3.2f; burstCount = 2;
       shapeRadius = 0.3f; blend = BlendMode::Transparent;
       startColor = Color(0.22f, 0.21f, 0.20f, 0.55f); endColor = Color(0.45f, 0.44f, 0.42f, 0.0f);
       break;
