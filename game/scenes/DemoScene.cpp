@@ -270,7 +270,8 @@ bool DemoScene::Build(Scene& scene) {
   sparks->ApplyPreset(ParticlePreset::Sparks);
   sparks->looping = true;
   sparks->duration = 0.7f;
-  sparks->startSize = 0.09f;
+  sparks->startSize = 0.14f;
+  sparks->stretch = 0.05f;
   sparks->burstCount = 30;
   sparks->emissionRate = 30.0f;
   sparks->Play();
