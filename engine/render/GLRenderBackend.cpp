@@ -285,7 +285,7 @@ GLuint Link(const std::string& defines, const char* vs, const char* fs, std::str
 // A tileable value-noise image (three octaves), 0..1 in one channel.
 std::vector<uint8_t> NoiseImage(int size) {
   auto lattice = [](int x, int y, int period) {
-    uint32_t h = static_cast<uint32_t>((x % period) * 374761393 + (y % period) * 668265263);
+    uint32_t h = static_cast<uint32_t>(x % period) * 374761393u + static_cast<uint32_t>(y % period) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
   };

@@ -71,6 +71,8 @@ Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The last user of SDL shuts it down entirely.
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 std::string Window::glVersion() const {

@@ -34,7 +34,10 @@ TEST(DemoScreenshotTest, TheDemoRendersUnderXvfb) {
   fs::path dir = fs::temp_directory_path() / ("scopeline-demo-shot-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::path png = dir / "demo.png";
-  std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(SCOPELINE_EXE) +
+  // Sanitizer builds: the windowed run leaks inside the system's D-Bus library (reached through
+  // SDL), which the leak checker cannot attribute once the GL driver unloads; the headless
+  // tests check the game's own leaks.
+  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(SCOPELINE_EXE) +
                     "' --scene Demo --width 640 --height 360 --screenshot '" + png.string() +
                     "' --at 1 --max-seconds 1.5 --data-dir '" + dir.string() + "' > '" + (dir / "log.txt").string() +
                     "' 2>&1";
