@@ -19,6 +19,10 @@ struct AppOptions {
   std::string logFile;
   bool summary = false;
   std::string scene;
+  std::string remoteConfig;
+  std::string adsFile;
+  std::string analyticsFile;
+  std::string language;
   std::string screenshot;  // PNG written at `at` seconds of game time (windowed runs)
   float at = 0.0f;
   int width = 1280;  // window size, pixels

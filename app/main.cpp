@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenshotTaker.h"
 #include "engine/render/Window.h"
+#include "engine/services/ServicesBootstrap.h"
 #include "game/scenes/DemoScene.h"
 
 int main(int argc, char** argv) {
@@ -62,6 +63,11 @@ int main(int argc, char** argv) {
   sl::Summary summary;
   {
     sl::Application app(config);
+    sl::ServicesOptions services{opt.remoteConfig, opt.adsFile, opt.analyticsFile, opt.language};
+    if (!sl::ServicesBootstrap::Install(app, services, &error)) {
+      std::fprintf(stderr, "scopeline: %s\n", error.c_str());
+      return 2;
+    }
     if (window && !sl::RenderSystem::InstallWindowed(app, window)) return 1;
     if (!opt.screenshot.empty()) {
       if (window) app.AddSubsystem(std::make_unique<sl::ScreenshotTaker>(opt.screenshot, opt.at));
