@@ -13,13 +13,24 @@ const Material& DefaultMaterial() {
 }
 }  // namespace
 
-void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) { (void)t; }
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+  t.Field("meshOffset", &MeshRenderer::meshOffset)
+      .Field("meshRotation", &MeshRenderer::meshRotation)
+      .Field("meshScale", &MeshRenderer::meshScale);
+}
+
+Matrix4x4 MeshRenderer::meshToWorldMatrix() const {
+  const Matrix4x4& w = transform()->localToWorldMatrix();
+  if (meshOffset.Exactly(Vector3::zero) && meshRotation.Exactly(Vector3::zero) && meshScale.Exactly(Vector3::one))
+    return w;
+  return w * Matrix4x4::TRS(meshOffset, Quaternion::Euler(meshRotation), meshScale);
+}
 
 bool MeshRenderer::GetWorldBounds(Bounds& out) const {
   const MeshFilter* f = GetComponent<MeshFilter>();
   const Mesh* m = f ? f->mesh() : nullptr;
   if (!m) return false;
-  const Matrix4x4& w = transform()->localToWorldMatrix();
+  Matrix4x4 w = meshToWorldMatrix();
   const Bounds& b = m->bounds();
   Vector3 c = w.MultiplyPoint3x4(b.center);
   Vector3 e;
@@ -42,7 +53,7 @@ void MeshRenderer::Submit(CameraPass& pass) {
   const Mesh* m = f ? f->mesh() : nullptr;
   if (!m || m->indices.empty()) return;
   const Material* mat = sharedMaterial();
-  pass.AddMesh(m, mat ? mat : &DefaultMaterial(), transform()->localToWorldMatrix(), this);
+  pass.AddMesh(m, mat ? mat : &DefaultMaterial(), meshToWorldMatrix(), this);
 }
 
 }  // namespace sl

@@ -172,6 +172,27 @@ TEST_F(RenderSystemTest, TheSunLightsTheFrame) {
   EXPECT_EQ(rs->sunLight(), b);
 }
 
+TEST_F(RenderSystemTest, MeshPosePlacesAShapeInsideItsObject) {
+  // A capsule 0.2 wide and 0.6 tall lying along the bone's Z, 0.3 in front of the bone.
+  Camera* cam = MakeCamera("World", 0, -1);
+  GameObject* bone = Primitive::Create(PrimitiveType::Capsule, "LowerArm");
+  bone->transform()->SetPosition({1, 1, 5});
+  bone->transform()->SetEulerAngles({0, 90, 0});
+  auto* r = bone->GetComponent<MeshRenderer>();
+  r->SetMeshPose({0, 0, 0.3f}, {90, 0, 0}, {0.2f, 0.3f, 0.2f});
+  rs->Render();
+  const CameraPass* pass = PassOf(cam);
+  ASSERT_EQ(pass->opaque.size(), 1u);
+  const Matrix4x4& m = pass->opaque[0].model;
+  EXPECT_LT(Vector3::Distance(m.MultiplyPoint3x4(Vector3::zero), {1.3f, 1, 5}), 1e-4f);
+  // The capsule's ends (local y = +-1) lie along world X after both turns.
+  EXPECT_LT(Vector3::Distance(m.MultiplyPoint3x4({0, 1, 0}), {1.6f, 1, 5}), 1e-4f);
+  Bounds b = r->bounds();
+  EXPECT_NEAR(b.size().x, 0.6f, 1e-4f);
+  EXPECT_NEAR(b.size().y, 0.2f, 1e-4f);
+  EXPECT_NEAR(b.size().z, 0.2f, 1e-4f);
+}
+
 TEST_F(RenderSystemTest, HeadlessRenderingUsesTheNullBackend) {
   MakeCamera("World", 0, -1);
   Box("Box", {0, 0, 5});
