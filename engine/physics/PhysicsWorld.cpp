@@ -126,8 +126,6 @@ struct JointRecord {
   BodyRecord* a = nullptr;
   BodyRecord* b = nullptr;
   bool dirty = false;
-  // Kinematic states the constraint was built for; it is rebuilt when they change.
-  bool builtKinematicA = false, builtKinematicB = false;
 };
 
 struct PhysicsWorld::Impl {
@@ -506,6 +504,7 @@ struct PhysicsWorld::Impl {
     b->inWorld = true;
     b->movedFrame = Time::frameCount;
     AddHot(b);
+    // Joints are made again from the pose the bodies have now: a ragdoll going limp keeps it.
     for (JointRecord* j : b->joints) MarkDirty(j);
   }
 
@@ -546,8 +545,6 @@ struct PhysicsWorld::Impl {
     c->setLimit(cj->swingLimit_ * Mathf::Deg2Rad, cj->swingLimit_ * Mathf::Deg2Rad, cj->twistLimit_ * Mathf::Deg2Rad);
     world.addConstraint(c.get(), !cj->enableCollision_);
     j->constraint = std::move(c);
-    j->builtKinematicA = a->kinematic;
-    j->builtKinematicB = b->kinematic;
   }
 
   void ProcessDirty() {
@@ -877,11 +874,6 @@ struct PhysicsWorld::Impl {
 
   void Step(float dt) {
     SyncAll();
-    // Joints follow the bodies' kinematic switches, so that a ragdoll starts from its pose.
-    for (auto& j : joints)
-      if (j->constraint && j->a && j->b && (j->a->kinematic != j->builtKinematicA || j->b->kinematic != j->builtKinematicB))
-        MarkDirty(j.get());
-    ProcessDirty();
     PushBodies(dt);
     world.stepSimulation(dt, 0, dt);
     world.updateAabbs();
