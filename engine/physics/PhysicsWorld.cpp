@@ -650,7 +650,21 @@ struct PhysicsWorld::Impl {
       if (frame - b->movedFrame <= kHotFrames || (b->inWorld && !b->kinematic && b->body->isActive()))
         hotBodies.push_back(b.get());
     lastFullSyncFrame = frame;
+    // Once the resting objects have settled into the broadphase's fixed tree, rebuild that tree
+    // top down: queries walk it far faster than the tree grown by insertion.
+    int fixed = broadphase.m_sets[1].m_leaves;
+    if (fixed != fixedLeaves) {
+      fixedLeaves = fixed;
+      fixedChangedFrame = frame;
+      fixedOptimized = false;
+    } else if (!fixedOptimized && frame - fixedChangedFrame > 2 && fixed > 0) {
+      broadphase.m_sets[1].optimizeTopDown();
+      fixedOptimized = true;
+    }
   }
+  int fixedLeaves = 0;
+  int fixedChangedFrame = 0;
+  bool fixedOptimized = false;
 
   void SyncForQuery() {
     if (!dirtyColliders.empty() || !dirtyBodies.empty() || !dirtyJoints.empty()) ProcessDirty();
@@ -1212,7 +1226,7 @@ struct PhysicsWorld::Impl {
     return false;
   }
 
-  struct RayQuery : btBroadphaseRayCallback {
+  struct RayQuery {
     btVector3 from, dir;
     float maxT;
     int mask;
@@ -1223,14 +1237,6 @@ struct PhysicsWorld::Impl {
 
     RayQuery(const btVector3& f, const btVector3& d, float len, int m, bool trig, bool everything)
         : from(f), dir(d), maxT(len), mask(m), triggers(trig), all(everything) {
-      btVector3 rayDir = d * len;
-      m_rayDirectionInverse[0] = rayDir[0] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / rayDir[0];
-      m_rayDirectionInverse[1] = rayDir[1] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / rayDir[1];
-      m_rayDirectionInverse[2] = rayDir[2] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / rayDir[2];
-      m_signs[0] = m_rayDirectionInverse[0] < 0.0f;
-      m_signs[1] = m_rayDirectionInverse[1] < 0.0f;
-      m_signs[2] = m_rayDirectionInverse[2] < 0.0f;
-      m_lambda_max = 1.0f;
       best.t = len;
     }
 
@@ -1248,17 +1254,10 @@ struct PhysicsWorld::Impl {
       }
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
+    void Visit(const btBroadphaseProxy* proxy) {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (!all && best.rec) {
-        // Skip objects whose box starts beyond the nearest hit so far.
-        btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
-        btScalar enter = 0.0f;
-        if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, enter, 0.0f, best.t / maxT)) return true;
-      }
       if (o->getUserIndex() == kColliderObject) {
-        auto* r = static_cast<ColliderRecord*>(o->getUserPointer());
-        Test(r, o->getWorldTransform());
+        Test(static_cast<ColliderRecord*>(o->getUserPointer()), o->getWorldTransform());
       } else {
         auto* b = static_cast<BodyRecord*>(o->getUserPointer());
         const btTransform& w = o->getWorldTransform();
@@ -1268,9 +1267,86 @@ struct PhysicsWorld::Impl {
           for (ColliderRecord* r : b->solids) Test(r, w * r->local);
         }
       }
-      return true;
     }
+    float limit() const { return all ? maxT : best.t; }
   };
+
+  struct WalkEntry {
+    const btDbvtNode* node;
+    float t;
+  };
+  std::vector<WalkEntry> walkSpill;
+
+  // Walks the broadphase's trees along a ray, nearer boxes first, and skips every box that the
+  // ray enters beyond the query's current limit (the nearest hit so far).
+  void WalkRay(RayQuery& q) {
+    float inv[3], start[3];
+    for (int i = 0; i < 3; ++i) {
+      inv[i] = std::fabs(q.dir[i]) > 1e-20f ? 1.0f / q.dir[i] : 1e30f;
+      start[i] = q.from[i] * inv[i];
+    }
+    float limit = q.limit();
+    auto enter = [&](const btDbvtVolume& v, float& t) __attribute__((always_inline)) {
+      const btVector3& mn = v.Mins();
+      const btVector3& mx = v.Maxs();
+      float lo = 0.0f, hi = limit;
+      for (int i = 0; i < 3; ++i) {
+        float t1 = mn[i] * inv[i] - start[i], t2 = mx[i] * inv[i] - start[i];
+        lo = std::max(lo, std::min(t1, t2));
+        hi = std::min(hi, std::max(t1, t2));
+      }
+      t = lo;
+      return lo <= hi;
+    };
+    constexpr int kStack = 64;
+    WalkEntry stack[kStack];
+    for (const btDbvt& set : broadphase.m_sets) {
+      if (!set.m_root) continue;
+      float t;
+      if (!enter(set.m_root->volume, t)) continue;
+      int sp = 0;
+      walkSpill.clear();
+      stack[sp++] = {set.m_root, t};
+      while (sp > 0 || !walkSpill.empty()) {
+        WalkEntry e;
+        if (!walkSpill.empty()) {
+          e = walkSpill.back();
+          walkSpill.pop_back();
+        } else {
+          e = stack[--sp];
+        }
+        if (e.t > limit) continue;
+        if (e.node->isleaf()) {
+          q.Visit(static_cast<const btBroadphaseProxy*>(e.node->data));
+          limit = q.limit();
+          continue;
+        }
+        const btDbvtNode* a = e.node->childs[0];
+        const btDbvtNode* b = e.node->childs[1];
+        float ta, tb;
+        bool ha = enter(a->volume, ta), hb = enter(b->volume, tb);
+        auto push = [&](const btDbvtNode* n, float tn) {
+          if (sp < kStack && walkSpill.empty()) {
+            stack[sp++] = {n, tn};
+          } else {
+            walkSpill.push_back({n, tn});
+          }
+        };
+        if (ha && hb) {
+          if (ta > tb) {
+            std::swap(a, b);
+            std::swap(ta, tb);
+          }
+          push(b, tb);
+          push(a, ta);
+        } else if (ha) {
+          push(a, ta);
+        } else if (hb) {
+          push(b, tb);
+        }
+      }
+    }
+  }
 
   static bool Contains(const btVector3& p, const btVector3& mn, const btVector3& mx) {
     return p.x() >= mn.x() && p.y() >= mn.y() && p.z() >= mn.z() && p.x() <= mx.x() && p.y() <= mx.y() &&
@@ -1484,7 +1560,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   btVector3 from = ToBt(origin);
   btVector3 dir = ToBt(direction / len);
   Impl::RayQuery q(from, dir, maxT, layerMask, m.HitsTriggers(triggers), false);
-  m.broadphase.rayTest(from, from + dir * maxT, q);
+  m.WalkRay(q);
   if (!q.best.rec) return false;
   if (hit) Impl::Fill(*hit, q.best, from, dir);
   return true;
@@ -1503,7 +1579,7 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
   std::vector<Impl::RayHitRec> hits;
   Impl::RayQuery q(from, dir, maxT, layerMask, m.HitsTriggers(triggers), true);
   q.hits = &hits;
-  m.broadphase.rayTest(from, from + dir * maxT, q);
+  m.WalkRay(q);
   std::sort(hits.begin(), hits.end(), [](const Impl::RayHitRec& a, const Impl::RayHitRec& b) {
     return a.t != b.t ? a.t < b.t : a.rec->order < b.rec->order;
   });
