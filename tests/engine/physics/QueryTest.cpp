@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "PhysicsFixture.h"
 
@@ -156,6 +157,68 @@ TEST_F(RayLevel, QueriesSeeChangesAtOnce) {
   app.Frame();
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_EQ(hit.collider->gameObject()->name(), "Far");
+}
+
+// Exact ray against an oriented box or a sphere, in double precision, from the origin outside.
+double ReferenceDistance(const Collider* c, const Ray& ray) {
+  const Transform* t = c->transform();
+  if (auto* s = dynamic_cast<const SphereCollider*>(c)) {
+    double ox = ray.origin.x - t->position().x, oy = ray.origin.y - t->position().y, oz = ray.origin.z - t->position().z;
+    double b = ox * ray.direction.x + oy * ray.direction.y + oz * ray.direction.z;
+    double cc = ox * ox + oy * oy + oz * oz - double(s->radius()) * s->radius();
+    double disc = b * b - cc;
+    if (cc <= 0 || disc < 0 || -b - std::sqrt(disc) < 0) return -1;
+    return -b - std::sqrt(disc);
+  }
+  auto* box = static_cast<const BoxCollider*>(c);
+  Quaternion qi = t->rotation().Inverse();
+  Vector3 o = qi * (ray.origin - t->position()), d = qi * ray.direction;
+  double lo = -1e30, hi = 1e30;
+  for (int k = 0; k < 3; ++k) {
+    double h = box->size()[k] * 0.5;
+    if (std::fabs(d[k]) < 1e-12) {
+      if (o[k] < -h || o[k] > h) return -1;
+      continue;
+    }
+    double t1 = (-h - o[k]) / d[k], t2 = (h - o[k]) / d[k];
+    lo = std::max(lo, std::min(t1, t2));
+    hi = std::min(hi, std::max(t1, t2));
+  }
+  return lo <= hi && lo >= 0 ? lo : -1;
+}
+
+TEST(Raycast, AgreesWithAnExactReferenceOnRandomLevels) {
+  Application app;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> pos(-20, 20), size(0.2f, 5), angle(0, 360);
+  std::vector<Collider*> all;
+  for (int i = 0; i < 60; ++i) {
+    if (i % 4 == 0) {
+      all.push_back(Ball("S", {pos(rng), pos(rng), pos(rng)}, size(rng) * 0.5f)->GetComponent<Collider>());
+    } else {
+      GameObject* go = Box("B", {pos(rng), pos(rng), pos(rng)}, {size(rng), size(rng), size(rng)});
+      go->transform()->SetRotation(Quaternion::Euler(angle(rng), angle(rng), angle(rng)));
+      all.push_back(go->GetComponent<Collider>());
+    }
+  }
+  app.RunFrames(3);
+  int hits = 0;
+  for (int i = 0; i < 2000; ++i) {
+    Ray ray({pos(rng), pos(rng), pos(rng)}, {pos(rng), pos(rng), pos(rng)});
+    double best = -1;
+    for (Collider* c : all) {
+      double d = ReferenceDistance(c, ray);
+      if (d >= 0 && d <= 30 && (best < 0 || d < best)) best = d;
+    }
+    RaycastHit hit;
+    bool got = Physics::Raycast(ray, hit, 30.0f);
+    ASSERT_EQ(got, best >= 0) << "ray " << i;
+    if (!got) continue;
+    ++hits;
+    EXPECT_NEAR(hit.distance, best, 1e-3) << "ray " << i;
+    EXPECT_NEAR(ReferenceDistance(hit.collider, ray), best, 1e-3) << "ray " << i;
+  }
+  EXPECT_GT(hits, 150);
 }
 
 TEST(SphereCast, ThinWallBlocksWhereARayPassesBeside) {
