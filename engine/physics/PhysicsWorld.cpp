@@ -92,6 +92,7 @@ struct ColliderRecord {
   int axis = 1;
   float inner = 0.0f;
   Transform* transform = nullptr;
+  Transform* parent = nullptr;  // the transform's parent when the record was built
   unsigned version = 0;
   int layer = 0;
   bool trigger = false;
@@ -382,6 +383,7 @@ struct PhysicsWorld::Impl {
     r->layer = LayerOf(r);
     r->trigger = r->collider->isTrigger();
     r->version = r->transform->version();
+    r->parent = r->transform->parent();
     r->movedFrame = Time::frameCount;
     r->body = FindBody(r->collider);
     if (r->body) r->body->attached.push_back(r);
@@ -589,7 +591,8 @@ struct PhysicsWorld::Impl {
     unsigned v = r->transform->version();
     if (v == r->version) return;
     r->version = v;
-    if (!(r->transform->lossyScale() == r->scale)) {
+    // Rescaled, or moved to another parent (perhaps under another rigidbody): built again.
+    if (r->transform->parent() != r->parent || !(r->transform->lossyScale() == r->scale)) {
       RebuildCollider(r);
       ProcessDirty();
       return;

@@ -188,6 +188,27 @@ TEST(Compound, ChildCollidersMoveWithTheParentBody) {
   EXPECT_NEAR(left->transform()->position().y, 0.5f, 0.05f);
 }
 
+TEST(Compound, AColliderMovedUnderABodyJoinsIt) {
+  Application app{StepPerFrame()};
+  Rigidbody* body = BallBody("Body", {0, 0, 0});
+  GameObject* box = Box("Box", {3, 0, 0});
+  box->transform()->SetParent(body->transform());
+  body->SetVelocity({0, 2, 0});
+  app.RunFrames(50);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({3, 10, 0}, Vector3::down, hit));
+  EXPECT_EQ(hit.collider->gameObject(), box);
+  EXPECT_EQ(hit.rigidbody(), body);
+  EXPECT_NEAR(hit.distance, 10.0f - 2.0f - 0.5f, 1e-2f);
+  // Taken out again, it stays behind as a static collider.
+  box->transform()->SetParent(nullptr);
+  app.RunFrames(50);
+  ASSERT_TRUE(Physics::Raycast({3, 10, 0}, Vector3::down, hit));
+  EXPECT_EQ(hit.rigidbody(), nullptr);
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-2f);
+  EXPECT_NEAR(body->position().y, 4.0f, 1e-2f);
+}
+
 TEST(Instantiate, CopiesTheConfiguration) {
   Application app;
   GameObject* original = Box("Crate", {0, 0, 0}, {2, 2, 2});
