@@ -1,6 +1,8 @@
 // Trigger and collision callbacks over frames, and what handlers may do inside them.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "PhysicsFixture.h"
 
 namespace sl::test {
@@ -64,6 +66,29 @@ TEST_F(TriggerPass, DisabledTriggerReportsNothingAndReentersWhenEnabled) {
   zone->GetComponent<BoxCollider>()->SetEnabled(true);
   StepAt(0.3f);
   EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Enter:Mover", "Enter:Mover"}));
+}
+
+TEST_F(TriggerPass, ReportsComeInTheOrderTheCollidersWereMade) {
+  // Made in the order C, A, B; they come in one a frame as B, A, C.
+  std::map<std::string, GameObject*> movers;
+  for (auto [name, x] : {std::pair{"C", 0.6f}, std::pair{"A", -0.6f}, std::pair{"B", 0.0f}}) {
+    GameObject* m = Box(name, {x, 9, 0}, {0.2f, 0.2f, 0.2f});
+    m->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    movers[name] = m;
+  }
+  app.Frame();
+  for (const char* name : {"B", "A", "C"}) {
+    Transform* t = movers[name]->transform();
+    t->SetPosition({t->position().x, 0, 0});
+    app.Frame();
+  }
+  zoneLog->lines.clear();
+  app.Frame();
+  EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Stay:C", "Stay:A", "Stay:B"}));
+  zoneLog->lines.clear();
+  for (auto& [name, m] : movers) m->transform()->SetPosition({m->transform()->position().x, 9, 0});
+  app.Frame();
+  EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Exit:C", "Exit:A", "Exit:B"}));
 }
 
 // Destroys or deactivates things from inside its callbacks.
