@@ -1,0 +1,43 @@
+#pragma once
+// Folds a SQLite write-ahead log back into its database file on a thread and connection of its
+// own, so that the frame that commits never pays for a checkpoint.
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct sqlite3;
+
+namespace sl {
+
+class WalCheckpointer {
+ public:
+  // path: the database file; it must already exist (the writer creates it).
+  explicit WalCheckpointer(std::string path);
+  ~WalCheckpointer();  // Stop()
+  WalCheckpointer(const WalCheckpointer&) = delete;
+  WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+  // Asks for one checkpoint soon; starts the thread on first use. Returns at once; any thread.
+  void Request();
+  // Waits for a checkpoint in progress, then ends the thread and closes its connection.
+  void Stop();
+  // Checkpoints that emptied the whole log so far.
+  long long completed() const;
+
+ private:
+  void Run();
+  void CheckpointOnce();
+  void Close();
+
+  std::string path_;
+  sqlite3* db_ = nullptr;  // used by the thread only
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  bool requested_ = false;
+  bool stop_ = false;
+  long long completed_ = 0;
+};
+
+}  // namespace sl
