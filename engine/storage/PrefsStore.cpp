@@ -160,7 +160,12 @@ struct PrefsStore::Impl {
 
   int Setup() {
     sqlite3_extended_result_codes(db, 1);
-    int rc = Exec(db, "PRAGMA journal_mode=WAL");
+    // Until the file proves sound it is only read, and closing leaves it and its log as found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    bool hasTable = false;
+    int rc = HasTable(hasTable);
+    if (rc == SQLITE_OK && hasTable) rc = Load(db);
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA wal_autocheckpoint=0");
     // Bytes of log file kept once the log starts over.
@@ -187,10 +192,24 @@ struct PrefsStore::Impl {
       rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
       if (rc != SQLITE_OK) return rc;
     }
-    rc = Load(db);
-    if (rc != SQLITE_OK) return rc;
+    // Sound: the last close folds the log in and removes it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     checkpointer = std::make_unique<WalCheckpointer>(path);
     return SQLITE_OK;
+  }
+
+  // Reading the schema is the first read of the file: it finds a file that is no database.
+  int HasTable(bool& found) {
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1, &q,
+                                nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(q);
+      found = rc == SQLITE_ROW;
+      if (rc == SQLITE_ROW) rc = SQLITE_DONE;
+    }
+    sqlite3_finalize(q);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
   int Load(sqlite3* from) {
@@ -272,8 +291,16 @@ struct PrefsStore::Impl {
       failing = true;
       return false;
     }
-    for (const char* suffix : {"-wal", "-shm"}) {
-      if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
+    // The log goes with the file unless it is empty (opening the file made it); the index of
+    // the log goes with the log.
+    const std::string log = path + "-wal";
+    const std::string index = path + "-shm";
+    if (fs::exists(log, ec) && fs::file_size(log, ec) > 0) {
+      fs::rename(log, aside + "-wal", ec);
+      if (fs::exists(index, ec)) fs::rename(index, aside + "-shm", ec);
+    } else {
+      fs::remove(log, ec);
+      fs::remove(index, ec);
     }
     Debug::LogError("PlayerPrefs: " + path + " is corrupt or not a database (" + reason + "); moved it to " + aside +
                     " and started a fresh store");

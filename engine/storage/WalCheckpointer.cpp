@@ -2,9 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace sl {
 
 namespace {
+
+constexpr int kPassesBeforeRestart = 4;  // passes outrun by the writer before one holds it back
+constexpr auto kRetryWait = std::chrono::milliseconds(1);
 
 int Step(sqlite3* db, const char* sql) {
   sqlite3_stmt* s = nullptr;
@@ -55,7 +60,11 @@ long long WalCheckpointer::completed() const {
 void WalCheckpointer::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return requested_ || stop_; });
+    // A pass that left part of the log goes again shortly, asked or not.
+    if (incompletePasses_ > 0)
+      wake_.wait_for(lock, kRetryWait, [this] { return stop_; });
+    else
+      wake_.wait(lock, [this] { return requested_ || stop_; });
     if (stop_) break;
     requested_ = false;
     lock.unlock();
@@ -80,9 +89,18 @@ void WalCheckpointer::CheckpointOnce() {
   }
   int logFrames = 0;
   int copiedFrames = 0;
-  // Passive: copies what no reader still needs and never holds up the writer.
-  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
-  if (rc != SQLITE_OK || logFrames <= 0 || copiedFrames != logFrames) return;
+  // Passive: copies what no reader still needs and never holds up the writer. A writer that
+  // commits during every pass keeps the log from ever being copied whole, so after a few such
+  // passes one pass waits for the writer's commit to end and holds later commits back while it
+  // copies the little that is left.
+  int mode = incompletePasses_ >= kPassesBeforeRestart ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logFrames, &copiedFrames);
+  if (rc == SQLITE_OK && logFrames == 0) return;
+  if (rc != SQLITE_OK || copiedFrames != logFrames) {
+    ++incompletePasses_;
+    return;
+  }
+  incompletePasses_ = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ++completed_;

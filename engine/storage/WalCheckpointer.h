@@ -38,6 +38,7 @@ class WalCheckpointer {
   bool requested_ = false;
   bool stop_ = false;
   long long completed_ = 0;
+  int incompletePasses_ = 0;  // passes in a row that left part of the log; its thread only
 };
 
 }  // namespace sl
