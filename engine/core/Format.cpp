@@ -48,13 +48,18 @@ std::string Fixed(double v, int decimals, int minInt, int maxOptional) {
   }
   size_t intLen = s.find('.');
   if (intLen == std::string::npos) intLen = s.size();
-  if (static_cast<int>(intLen) < minInt) s.insert(0, static_cast<size_t>(minInt) - intLen, '0');
-  if (minInt == 0 && s.rfind("0", 0) == 0 && s.size() > 1 && s[1] == '.') s.erase(0, 1);
+  if (minInt == 0 && intLen == 1 && s[0] == '0' && s.size() > 1) {
+    s = s.substr(1);
+    intLen = 0;
+  }
   bool zero = true;
   for (char c : s)
     if (c >= '1' && c <= '9') zero = false;
-  if (r < 0 && !zero) s.insert(0, "-");
-  return s;
+  std::string out;
+  if (r < 0 && !zero) out.push_back('-');
+  for (size_t i = intLen; static_cast<int>(i) < minInt; ++i) out.push_back('0');
+  out.append(s);
+  return out;
 }
 
 std::string Grouped(const std::string& digits) {
@@ -67,13 +72,13 @@ std::string Grouped(const std::string& digits) {
     intPart = intPart.substr(0, dot);
   }
   std::string out;
-  int n = 0;
-  for (auto it = intPart.rbegin(); it != intPart.rend(); ++it) {
-    if (n && n % 3 == 0) out.insert(out.begin(), ',');
-    out.insert(out.begin(), *it);
-    ++n;
+  if (neg) out.push_back('-');
+  for (size_t i = 0; i < intPart.size(); ++i) {
+    if (i > 0 && (intPart.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(intPart[i]);
   }
-  return (neg ? "-" : "") + out + rest;
+  out.append(rest);
+  return out;
 }
 
 std::string FormatOne(const FormatArg& arg, std::string_view spec) {

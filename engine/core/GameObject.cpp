@@ -34,7 +34,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
   for (auto& c : components_)
-    if (!c->destroyRequested() && c->GetType().IsA(type)) return c.get();
+    if (c->GetType().IsA(type)) return c.get();
   return nullptr;
 }
 
@@ -114,7 +114,7 @@ void GameObject::BroadcastMessage(const std::string& method, const MethodArg& ar
 GameObject* GameObject::Find(const std::string& name) {
   auto slash = name.find('/');
   for (GameObject* go : World::Current().Objects()) {
-    if (go->destroyRequested() || !go->activeInHierarchy()) continue;
+    if (!go->activeInHierarchy()) continue;
     if (slash == std::string::npos) {
       if (go->name() == name) return go;
     } else if (!go->transform()->parent() && go->name() == name.substr(0, slash)) {
@@ -127,21 +127,21 @@ GameObject* GameObject::Find(const std::string& name) {
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
   for (GameObject* go : World::Current().Objects())
-    if (!go->destroyRequested() && go->activeInHierarchy() && go->tag_ == tag) return go;
+    if (go->activeInHierarchy() && go->tag_ == tag) return go;
   return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
   std::vector<GameObject*> out;
   for (GameObject* go : World::Current().Objects())
-    if (!go->destroyRequested() && go->activeInHierarchy() && go->tag_ == tag) out.push_back(go);
+    if (go->activeInHierarchy() && go->tag_ == tag) out.push_back(go);
   return out;
 }
 
 std::vector<GameObject*> AllGameObjects() {
   std::vector<GameObject*> out;
   for (GameObject* go : World::Current().Objects())
-    if (!go->destroyRequested()) out.push_back(go);
+    out.push_back(go);
   return out;
 }
 

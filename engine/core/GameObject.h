@@ -45,14 +45,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
     return out;
   }
   template <class T>
