@@ -23,7 +23,7 @@ class PlayerPrefs {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  // Commits every pending write now.
+  // Commits every pending write now (may wait milliseconds for a background checkpoint).
   static void Save();
   // Commits, folds the log into the file and closes it; the next call opens the store again
   // from the data folder in use then (tools and tests that switch folders).

@@ -121,6 +121,7 @@ struct PrefsStore::Impl {
   sqlite3_stmt* eraseAll = nullptr;
   std::unique_ptr<WalCheckpointer> checkpointer;
 
+  int logFrames = 0;     // pages in the log after the last commit
   bool failing = false;  // a write failure is logged and no commit has worked since
   Clock::time_point retryAt{};
 
@@ -401,7 +402,8 @@ struct PrefsStore::Impl {
 
   static int OnLogCommit(void* self, sqlite3*, const char*, int frames) {
     auto* impl = static_cast<Impl*>(self);
-    if (frames >= kCheckpointFrames && impl->checkpointer) impl->checkpointer->Request();
+    impl->logFrames = frames;
+    if (frames >= kCheckpointFrames && impl->checkpointer) impl->checkpointer->Request(frames);
     return SQLITE_OK;
   }
 };
@@ -456,26 +458,27 @@ void PrefsStore::DeleteAll() {
 bool PrefsStore::pending() const { return !impl_->dirty.empty() || impl_->wipe; }
 
 bool PrefsStore::Commit() { return impl_->Commit(false); }
-bool PrefsStore::Save() { return impl_->Commit(true); }
+bool PrefsStore::Save() {
+  // With the background pass stopped this process alone holds the file: the commit goes in.
+  if (impl_->checkpointer) impl_->checkpointer->Stop();
+  return impl_->Commit(true);
+}
 
 bool PrefsStore::Flush() {
-  bool ok = impl_->Commit(true);
-  if (impl_->db) {
-    if (impl_->checkpointer) impl_->checkpointer->Stop();
-    sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  }
+  bool ok = Save();
+  if (impl_->db && sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+                       SQLITE_OK)
+    impl_->logFrames = 0;
   return ok;
 }
 
 void PrefsStore::RequestCheckpoint() {
-  if (impl_->checkpointer) impl_->checkpointer->Request();
+  if (impl_->checkpointer) impl_->checkpointer->Request(impl_->logFrames);
 }
 
 const std::string& PrefsStore::path() const { return impl_->path; }
 bool PrefsStore::fileOpen() const { return impl_->db != nullptr; }
 
-long long PrefsStore::backgroundCheckpoints() const {
-  return impl_->checkpointer ? impl_->checkpointer->completed() : 0;
-}
+int PrefsStore::logFrames() const { return impl_->logFrames; }
 
 }  // namespace sl

@@ -37,7 +37,8 @@ class PrefsStore {
   // none). On failure the changes stay pending for a later commit, the first failure is logged
   // and later commits wait a second before trying again. Returns true when nothing is pending.
   bool Commit();
-  // Commit that tries the file at once, even within the wait after a failure.
+  // Commit that tries the file at once, even within the wait after a failure, after waiting
+  // for a background pass in progress (milliseconds; tools, pause and quit).
   bool Save();
   // Save, then folds the whole log into the file on this thread (pause and quit; may take
   // milliseconds).
@@ -48,8 +49,8 @@ class PrefsStore {
   const std::string& path() const;
   // False while the store runs on memory alone (the file could not be opened for writing).
   bool fileOpen() const;
-  // Checkpoints completed in the background so far (benchmarks and tests).
-  long long backgroundCheckpoints() const;
+  // Pages in the write-ahead log after the last commit (benchmarks and tests).
+  int logFrames() const;
 
  private:
   struct Impl;

@@ -8,8 +8,19 @@ namespace sl {
 
 namespace {
 
-constexpr int kPassesBeforeRestart = 4;  // passes outrun by the writer before one holds it back
-constexpr auto kRetryWait = std::chrono::milliseconds(1);
+// Once the log is this many pages long, a pass holds the writer back (see PassOnce).
+constexpr int kHoldWriterFrames = 1024;
+
+// Waits for the writer by polling often: the writer holds the file only for a frame's commit,
+// and between two back-to-back commits the file is free for a few microseconds only.
+int PollWriter(void*, int count) {
+  if (count >= 2000) return 0;  // ~0.1 s
+  if (count < 50)
+    std::this_thread::yield();
+  else
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  return 1;
+}
 
 int Step(sqlite3* db, const char* sql) {
   sqlite3_stmt* s = nullptr;
@@ -28,8 +39,9 @@ WalCheckpointer::WalCheckpointer(std::string path) : path_(std::move(path)) {}
 
 WalCheckpointer::~WalCheckpointer() { Stop(); }
 
-void WalCheckpointer::Request() {
+void WalCheckpointer::Request(int logFrames) {
   std::lock_guard<std::mutex> lock(mutex_);
+  logFrames_ = logFrames;
   if (!thread_.joinable()) {
     stop_ = false;
     thread_ = std::thread([this] { Run(); });
@@ -52,30 +64,26 @@ void WalCheckpointer::Stop() {
   requested_ = false;
 }
 
-long long WalCheckpointer::completed() const {
+long long WalCheckpointer::passes() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return completed_;
+  return passes_;
 }
 
 void WalCheckpointer::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    // A pass that left part of the log goes again shortly, asked or not.
-    if (incompletePasses_ > 0)
-      wake_.wait_for(lock, kRetryWait, [this] { return stop_; });
-    else
-      wake_.wait(lock, [this] { return requested_ || stop_; });
+    wake_.wait(lock, [this] { return requested_ || stop_; });
     if (stop_) break;
     requested_ = false;
     lock.unlock();
-    CheckpointOnce();
+    PassOnce();
     lock.lock();
   }
   lock.unlock();
   Close();
 }
 
-void WalCheckpointer::CheckpointOnce() {
+void WalCheckpointer::PassOnce() {
   if (!db_) {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
       Close();
@@ -84,30 +92,29 @@ void WalCheckpointer::CheckpointOnce() {
     // The log is synced before it is copied and the file after, as the writer's settings ask.
     Step(db_, "PRAGMA synchronous=NORMAL");
     Step(db_, "PRAGMA wal_autocheckpoint=0");
-    // Waits out the writer's short frame commit before starting the fresh log.
-    sqlite3_busy_timeout(db_, 100);
+    sqlite3_busy_handler(db_, &PollWriter, nullptr);
   }
-  int logFrames = 0;
-  int copiedFrames = 0;
-  // Passive: copies what no reader still needs and never holds up the writer. A writer that
-  // commits during every pass keeps the log from ever being copied whole, so after a few such
-  // passes one pass waits for the writer's commit to end and holds later commits back while it
-  // copies the little that is left.
-  int mode = incompletePasses_ >= kPassesBeforeRestart ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
-  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logFrames, &copiedFrames);
-  if (rc == SQLITE_OK && logFrames == 0) return;
-  if (rc != SQLITE_OK || copiedFrames != logFrames) {
-    ++incompletePasses_;
-    return;
-  }
-  incompletePasses_ = 0;
+  int seen = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ++completed_;
+    seen = logFrames_;
+  }
+  // A passive pass copies what no reader still needs and never holds up the writer. But a
+  // writer that commits during every pass keeps each pass from copying the log whole, and then
+  // the log never starts over and grows without end. Once it is long, a pass waits for the
+  // writer's commit to end and holds its next one back while it copies the little that is left.
+  const int mode = seen >= kHoldWriterFrames ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
+  int logFrames = 0;
+  int copiedFrames = 0;
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logFrames, &copiedFrames);
+  if (rc != SQLITE_OK || logFrames <= 0 || copiedFrames != logFrames) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++passes_;
   }
   // With the whole log copied, the next write starts the log over, and that start syncs the log
   // header. Doing one small write here moves that sync off the game's thread. If the writer got
-  // there first it has started the log itself and this write is merely one more frame.
+  // there first it has started the log itself and this write is merely one more page.
   if (Step(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return;
   if (Step(db_, "PRAGMA user_version=1") != SQLITE_OK || Step(db_, "COMMIT") != SQLITE_OK) {
     if (!sqlite3_get_autocommit(db_)) Step(db_, "ROLLBACK");

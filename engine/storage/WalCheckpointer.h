@@ -18,16 +18,17 @@ class WalCheckpointer {
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
-  // Asks for one checkpoint soon; starts the thread on first use. Returns at once; any thread.
-  void Request();
-  // Waits for a checkpoint in progress, then ends the thread and closes its connection.
+  // Asks for one pass soon; logFrames: pages in the log after the writer's last commit. Starts
+  // the thread on first use and returns at once; any thread.
+  void Request(int logFrames);
+  // Waits for a pass in progress, then ends the thread and closes its connection.
   void Stop();
-  // Checkpoints that emptied the whole log so far.
-  long long completed() const;
+  // Passes so far that copied the whole log they found.
+  long long passes() const;
 
  private:
   void Run();
-  void CheckpointOnce();
+  void PassOnce();
   void Close();
 
   std::string path_;
@@ -37,8 +38,8 @@ class WalCheckpointer {
   std::condition_variable wake_;
   bool requested_ = false;
   bool stop_ = false;
-  long long completed_ = 0;
-  int incompletePasses_ = 0;  // passes in a row that left part of the log; its thread only
+  int logFrames_ = 0;
+  long long passes_ = 0;
 };
 
 }  // namespace sl
