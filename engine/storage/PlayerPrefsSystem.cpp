@@ -22,7 +22,7 @@ void PlayerPrefsSystem::EndFrame() {
 }
 
 void PlayerPrefsSystem::OnSceneLoaded(Scene&) {
-  if (PrefsStore* s = PlayerPrefs::OpenStore()) s->RequestCheckpoint();
+  if (PrefsStore* s = PlayerPrefs::OpenStore()) s->Fold(true);
 }
 
 void PlayerPrefsSystem::OnPause(bool paused) {

@@ -1,6 +1,6 @@
 #pragma once
 // Ties the saved settings to the frame loop: commits the frame's writes at its end, flushes on
-// pause and quit, and folds the log into the file in the background at scene loads.
+// pause and quit, and folds the log into the file at scene loads.
 #include "engine/core/Subsystem.h"
 
 namespace sl {

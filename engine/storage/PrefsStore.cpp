@@ -23,9 +23,12 @@
 // still never corrupts the file, because the log is synced before every checkpoint. FULL
 // (a sync per commit) would cost a flash sync each frame and is not needed for that.
 //
-// Frame cost: automatic checkpoints are off. Once the log holds kCheckpointFrames pages (and at
-// every scene load) a background connection copies it into the file, and the store folds the
-// whole log in on this thread only at quit.
+// Frame cost: automatic checkpoints (a copy of the log into the file and two syncs, ~10 ms) are
+// off. Once the log holds kCheckpointFrames pages a background connection copies it into the
+// file without ever taking the writer's lock, so a commit never waits for it; the commit after
+// a pass that copied everything starts the log over, which costs that commit one sync of the
+// log header (once per kCheckpointFrames pages written). Scene loads and quit fold the whole
+// log in on this thread, where a load may take milliseconds.
 
 namespace sl {
 
@@ -403,7 +406,7 @@ struct PrefsStore::Impl {
   static int OnLogCommit(void* self, sqlite3*, const char*, int frames) {
     auto* impl = static_cast<Impl*>(self);
     impl->logFrames = frames;
-    if (frames >= kCheckpointFrames && impl->checkpointer) impl->checkpointer->Request(frames);
+    if (frames >= kCheckpointFrames && impl->checkpointer) impl->checkpointer->Request();
     return SQLITE_OK;
   }
 };
@@ -464,16 +467,22 @@ bool PrefsStore::Save() {
   return impl_->Commit(true);
 }
 
-bool PrefsStore::Flush() {
-  bool ok = Save();
-  if (impl_->db && sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
-                       SQLITE_OK)
-    impl_->logFrames = 0;
-  return ok;
-}
+bool PrefsStore::Flush() { return Fold(false); }
 
-void PrefsStore::RequestCheckpoint() {
-  if (impl_->checkpointer) impl_->checkpointer->Request(impl_->logFrames);
+bool PrefsStore::Fold(bool startLog) {
+  bool ok = Save();
+  sqlite3* db = impl_->db;
+  if (!db || sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+    return ok;
+  impl_->logFrames = 0;
+  // The first commit to an empty log syncs the log header; a small write does that here rather
+  // than in the next frame.
+  if (startLog && Step(impl_->begin) == SQLITE_OK) {
+    if (Exec(db, "PRAGMA user_version=1") != SQLITE_OK || Step(impl_->commit) != SQLITE_OK) {
+      if (!sqlite3_get_autocommit(db)) Step(impl_->rollback);
+    }
+  }
+  return ok;
 }
 
 const std::string& PrefsStore::path() const { return impl_->path; }

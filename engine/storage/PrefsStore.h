@@ -43,8 +43,9 @@ class PrefsStore {
   // Save, then folds the whole log into the file on this thread (pause and quit; may take
   // milliseconds).
   bool Flush();
-  // Asks the background connection to fold the log into the file; returns at once.
-  void RequestCheckpoint();
+  // Flush, and with startLog begins the next log at once, so that no later frame pays for that
+  // (scene loads).
+  bool Fold(bool startLog);
 
   const std::string& path() const;
   // False while the store runs on memory alone (the file could not be opened for writing).

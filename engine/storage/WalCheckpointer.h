@@ -18,9 +18,8 @@ class WalCheckpointer {
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
-  // Asks for one pass soon; logFrames: pages in the log after the writer's last commit. Starts
-  // the thread on first use and returns at once; any thread.
-  void Request(int logFrames);
+  // Asks for one pass soon. Starts the thread on first use and returns at once; any thread.
+  void Request();
   // Waits for a pass in progress, then ends the thread and closes its connection.
   void Stop();
   // Passes so far that copied the whole log they found.
@@ -38,7 +37,6 @@ class WalCheckpointer {
   std::condition_variable wake_;
   bool requested_ = false;
   bool stop_ = false;
-  int logFrames_ = 0;
   long long passes_ = 0;
 };
 

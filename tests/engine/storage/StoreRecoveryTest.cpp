@@ -3,7 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <regex>
+#include <cctype>
 
 #include "StoreTestSupport.h"
 #include "engine/core/Application.h"
@@ -15,13 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> AsideFiles(const std::string& dir) {
-  static const std::regex name(R"(prefs\.db\.corrupt-\d{8}-\d{6})");
-  std::vector<std::string> found;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    std::string n = e.path().filename().string();
-    if (std::regex_match(n, name)) found.push_back(e.path().string());
+// True for "prefs.db.corrupt-YYYYMMDD-HHMMSS".
+bool IsAsideName(const std::string& n) {
+  const std::string prefix = "prefs.db.corrupt-";
+  const std::string shape = "dddddddd-dddddd";
+  if (n.size() != prefix.size() + shape.size() || n.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    char c = n[prefix.size() + i];
+    if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c)) : c != shape[i]) return false;
   }
+  return true;
+}
+
+std::vector<std::string> AsideFiles(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (IsAsideName(e.path().filename().string())) found.push_back(e.path().string());
   return found;
 }
 
