@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -37,10 +39,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kCheckpointFrames = 256;                 // ~1 MB of log at 4 KB pages
+constexpr int kCheckpointFrames = 1000;                // ~4 MB of log at 4 KB pages
 constexpr int kBusyRetries = 4;                        // waits of kBusyWait for a busy file
 constexpr auto kBusyWait = std::chrono::microseconds(100);
 constexpr auto kRetryAfterFailure = std::chrono::seconds(1);
+constexpr int kPutBatch = 16;  // rows per multi-row put statement
 
 enum Kind : int { kIntKind = 1, kFloatKind = 2, kStringKind = 3 };
 
@@ -120,19 +123,33 @@ struct PrefsStore::Impl {
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
   sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* putBatch = nullptr;  // kPutBatch rows
   sqlite3_stmt* erase = nullptr;
   sqlite3_stmt* eraseAll = nullptr;
   std::unique_ptr<WalCheckpointer> checkpointer;
+  std::vector<const Map::value_type*> batch;  // rows waiting for a full putBatch
 
   int logFrames = 0;     // pages in the log after the last commit
   bool failing = false;  // a write failure is logged and no commit has worked since
   Clock::time_point retryAt{};
 
   template <class T>
-  void Set(const std::string& key, T&& v) {
+  void Set(const std::string& key, const T& v) {
     auto [it, inserted] = values.try_emplace(key);
-    it->second.value = std::forward<T>(v);
+    // Writing what the key already holds changes nothing and commits nothing.
+    if (!inserted && Holds(it->second.value, v)) return;
+    it->second.value = v;
     MarkDirty(*it);
+  }
+
+  template <class T>
+  static bool Holds(const Value& current, const T& v) {
+    const T* c = std::get_if<T>(&current);
+    if (!c) return false;
+    if constexpr (std::is_same_v<T, float>)
+      return std::memcmp(c, &v, sizeof v) == 0;  // tells -0.0 from 0.0
+    else
+      return *c == v;
   }
 
   void MarkDirty(Map::value_type& e) {
@@ -196,6 +213,10 @@ struct PrefsStore::Impl {
       rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
       if (rc != SQLITE_OK) return rc;
     }
+    std::string many = "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)";
+    for (int r = 1; r < kPutBatch; ++r) many += ", (?, ?, ?)";
+    rc = sqlite3_prepare_v3(db, many.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &putBatch, nullptr);
+    if (rc != SQLITE_OK) return rc;
     // Sound: the last close folds the log in and removes it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     checkpointer = std::make_unique<WalCheckpointer>(path);
@@ -267,7 +288,7 @@ struct PrefsStore::Impl {
 
   void CloseFile() {
     checkpointer.reset();
-    for (sqlite3_stmt** s : {&begin, &commit, &rollback, &put, &erase, &eraseAll}) {
+    for (sqlite3_stmt** s : {&begin, &commit, &rollback, &put, &putBatch, &erase, &eraseAll}) {
       sqlite3_finalize(*s);
       *s = nullptr;
     }
@@ -336,33 +357,48 @@ struct PrefsStore::Impl {
     return false;
   }
 
-  int BindAndStep(Map::value_type& e) {
+  // Binds one entry's row to parameters first..first+2 of a put statement.
+  static void BindRow(sqlite3_stmt* stmt, int first, const Map::value_type& e) {
     const std::string& key = e.first;
     const Value& v = e.second.value;
-    if (std::holds_alternative<std::monostate>(v)) {
-      sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      return Step(erase);
-    }
-    sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, first, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int* i = std::get_if<int>(&v)) {
-      sqlite3_bind_int(put, 2, kIntKind);
-      sqlite3_bind_int(put, 3, *i);
+      sqlite3_bind_int(stmt, first + 1, kIntKind);
+      sqlite3_bind_int(stmt, first + 2, *i);
     } else if (const float* f = std::get_if<float>(&v)) {
-      sqlite3_bind_int(put, 2, kFloatKind);
-      sqlite3_bind_double(put, 3, static_cast<double>(*f));
+      sqlite3_bind_int(stmt, first + 1, kFloatKind);
+      sqlite3_bind_double(stmt, first + 2, static_cast<double>(*f));
     } else {
-      const std::string& s = std::get<std::string>(v);
-      sqlite3_bind_int(put, 2, kStringKind);
-      sqlite3_bind_text(put, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+      const std::string& text = std::get<std::string>(v);
+      sqlite3_bind_int(stmt, first + 1, kStringKind);
+      sqlite3_bind_text(stmt, first + 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
-    return Step(put);
   }
 
-  // One transaction with every pending change; error text in error on failure.
+  // One transaction with every pending change; error text in error on failure. Rows go
+  // kPutBatch to a statement, which costs far less than one statement per row.
   int WritePending(std::string& error) {
     int rc = Step(begin);
     if (rc == SQLITE_OK && wipe) rc = Step(eraseAll);
-    for (size_t i = 0; rc == SQLITE_OK && i < dirty.size(); ++i) rc = BindAndStep(*dirty[i]);
+    batch.clear();
+    for (size_t i = 0; rc == SQLITE_OK && i < dirty.size(); ++i) {
+      const Map::value_type& e = *dirty[i];
+      if (std::holds_alternative<std::monostate>(e.second.value)) {
+        sqlite3_bind_text(erase, 1, e.first.data(), static_cast<int>(e.first.size()), SQLITE_STATIC);
+        rc = Step(erase);
+        continue;
+      }
+      batch.push_back(&e);
+      if (batch.size() == kPutBatch) {
+        for (int r = 0; r < kPutBatch; ++r) BindRow(putBatch, 3 * r + 1, *batch[static_cast<size_t>(r)]);
+        rc = Step(putBatch);
+        batch.clear();
+      }
+    }
+    for (size_t r = 0; rc == SQLITE_OK && r < batch.size(); ++r) {
+      BindRow(put, 1, *batch[r]);
+      rc = Step(put);
+    }
     if (rc == SQLITE_OK) rc = Step(commit);
     if (rc == SQLITE_OK) return rc;
     error = sqlite3_errmsg(db);

@@ -119,6 +119,11 @@ TEST(StoragePrefs, WritingReplacesValueAndKind) {
       expected.emplace_back(key, second[b]);
     }
   }
+  // Values that compare equal but are not the same value.
+  PlayerPrefs::SetFloat("zero", 0.0f);
+  PlayerPrefs::Save();
+  PlayerPrefs::SetFloat("zero", -0.0f);
+  expected.emplace_back("zero", Value(-0.0f));
   for (const auto& [key, v] : expected) ExpectHolds(key, v, "memory: " + key);
   PlayerPrefs::Close();
   for (const auto& [key, v] : expected) ExpectHolds(key, v, "file: " + key);

@@ -26,12 +26,11 @@ TEST(StorageLog, TheLogStartsOverOnceWritingPausesAndEmptiesAtAFlush) {
     PrefsStore store(file);
     int frame = 0;
     // Back to back, enough for the log to ask for a background pass.
-    for (; frame < 400; ++frame) {
+    for (; store.logFrames() < 1200; ++frame) {
       WriteFrame(store, frame);
       ASSERT_TRUE(store.Commit());
     }
     const int before = store.logFrames();
-    ASSERT_GT(before, 256);
     // Frames with time between them: a pass copies the log whole, and a later commit starts
     // the log over.
     bool restarted = false;
