@@ -96,23 +96,24 @@ ThreadClock ReadThreadClock() {
   return {u.ru_nvcsw, static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6};
 }
 
-// 20,000 frames of 100 writes each, committed at each frame's end. range(0) paces the frames
-// in microseconds: 0 runs them back to back (the harshest case for the background passes),
-// 1000 leaves the background connection the idle time real frames leave.
-void BM_WorstFrameOver20000Frames(benchmark::State& state) {
+// range(1) frames of 100 writes each, committed at each frame's end. range(0) paces the
+// frames in microseconds: 0 runs them back to back (the harshest case: the background passes
+// never find the writer idle), 1000 leaves a little idle time, 16667 is a 60 fps game.
+void BM_WorstFrame(benchmark::State& state) {
   const auto pace = std::chrono::microseconds(state.range(0));
+  const int frames = static_cast<int>(state.range(1));
   const auto keys = Keys(100);
   for (auto _ : state) {
     BenchFolder folder;
     std::vector<double> wall;
     std::vector<double> cpu;
     std::vector<double> blocked;
-    wall.reserve(20000);
-    cpu.reserve(20000);
+    wall.reserve(static_cast<size_t>(frames));
+    cpu.reserve(static_cast<size_t>(frames));
     int maxLogPages = 0;
     sl::PrefsStore store(folder.file());
     auto next = Clock::now();
-    for (int frame = 1; frame <= 20000; ++frame) {
+    for (int frame = 1; frame <= frames; ++frame) {
       ThreadClock before = ReadThreadClock();
       auto start = Clock::now();
       WriteFrame(store, keys, frame);
@@ -137,7 +138,13 @@ void BM_WorstFrameOver20000Frames(benchmark::State& state) {
     state.counters["max_log_pages"] = maxLogPages;
   }
 }
-BENCHMARK(BM_WorstFrameOver20000Frames)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WorstFrame)
+    ->Args({0, 20000})
+    ->Args({1000, 20000})
+    ->Args({16667, 3000})
+    ->ArgNames({"pace_us", "frames"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The same 20,000 frames paced at 1 ms with ~0.15 ms of arithmetic in place of the store.
 void BM_NoiseFloor(benchmark::State& state) {

@@ -27,10 +27,11 @@
 //
 // Frame cost: automatic checkpoints (a copy of the log into the file and two syncs, ~10 ms) are
 // off. Once the log holds kCheckpointFrames pages a background connection copies it into the
-// file without ever taking the writer's lock, so a commit never waits for it; the commit after
-// a pass that copied everything starts the log over, which costs that commit one sync of the
-// log header (once per kCheckpointFrames pages written). Scene loads and quit fold the whole
-// log in on this thread, where a load may take milliseconds.
+// file without taking the writer's lock, so a commit never waits for that. The log then starts
+// over, which syncs its header once: the background connection does that right after a commit
+// when frames are far apart, so that it ends before the next frame; with frames back to back
+// the next commit pays that one sync (once per kCheckpointFrames pages written). Scene loads
+// and quit fold the whole log in on this thread, where a load may take milliseconds.
 
 namespace sl {
 
@@ -40,7 +41,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kCheckpointFrames = 1000;                // ~4 MB of log at 4 KB pages
-constexpr int kBusyRetries = 4;                        // waits of kBusyWait for a busy file
+constexpr int kLogCapFrames = 16 * kCheckpointFrames;  // ~64 MB
+constexpr int kBusyRetries = 2000;                     // waits of kBusyWait for a busy file
 constexpr auto kBusyWait = std::chrono::microseconds(100);
 constexpr auto kRetryAfterFailure = std::chrono::seconds(1);
 constexpr int kPutBatch = 16;  // rows per multi-row put statement
@@ -70,7 +72,9 @@ int Step(sqlite3_stmt* s) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// A short bounded wait, so that a busy file never holds up a frame for long.
+// The file is busy while the background connection starts the log over (one sync, timed to
+// end before the next frame) or while another process writes it. The wait is bounded; after
+// it the writes go with the next commit.
 int BusyWait(void*, int count) {
   if (count >= kBusyRetries) return 0;
   std::this_thread::sleep_for(kBusyWait);
@@ -431,12 +435,37 @@ struct PrefsStore::Impl {
     }
     if (rc == SQLITE_OK) {
       ClearPending();
+      if (checkpointer) checkpointer->NoteCommit();
+      // A writer that never pauses keeps the background passes from ever copying the whole
+      // log; past this size this frame folds it in (milliseconds) so the file stays bounded.
+      if (logFrames >= kLogCapFrames) FoldLog(true);
       return true;
     }
     // Another writer holding the file for longer than the wait: these go with the next commit.
     if ((rc & 0xff) == SQLITE_BUSY) return false;
     ReportFailure(error);
     return false;
+  }
+
+  bool Save() {
+    // With the background pass stopped this process alone holds the file: the commit goes in.
+    if (checkpointer) checkpointer->Stop();
+    return Commit(true);
+  }
+
+  // Copies the whole log into the file and empties it, on this thread.
+  void FoldLog(bool startLog) {
+    if (!db) return;
+    if (checkpointer) checkpointer->Stop();
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) return;
+    logFrames = 0;
+    // The first commit to an empty log syncs the log header; a small write does that here
+    // rather than in the next frame.
+    if (startLog && Step(begin) == SQLITE_OK) {
+      if (Exec(db, "PRAGMA user_version=1") != SQLITE_OK || Step(commit) != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db)) Step(rollback);
+      }
+    }
   }
 
   static int OnLogCommit(void* self, sqlite3*, const char*, int frames) {
@@ -497,27 +526,12 @@ void PrefsStore::DeleteAll() {
 bool PrefsStore::pending() const { return !impl_->dirty.empty() || impl_->wipe; }
 
 bool PrefsStore::Commit() { return impl_->Commit(false); }
-bool PrefsStore::Save() {
-  // With the background pass stopped this process alone holds the file: the commit goes in.
-  if (impl_->checkpointer) impl_->checkpointer->Stop();
-  return impl_->Commit(true);
-}
-
+bool PrefsStore::Save() { return impl_->Save(); }
 bool PrefsStore::Flush() { return Fold(false); }
 
 bool PrefsStore::Fold(bool startLog) {
-  bool ok = Save();
-  sqlite3* db = impl_->db;
-  if (!db || sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
-    return ok;
-  impl_->logFrames = 0;
-  // The first commit to an empty log syncs the log header; a small write does that here rather
-  // than in the next frame.
-  if (startLog && Step(impl_->begin) == SQLITE_OK) {
-    if (Exec(db, "PRAGMA user_version=1") != SQLITE_OK || Step(impl_->commit) != SQLITE_OK) {
-      if (!sqlite3_get_autocommit(db)) Step(impl_->rollback);
-    }
-  }
+  bool ok = impl_->Save();
+  impl_->FoldLog(startLog);
   return ok;
 }
 

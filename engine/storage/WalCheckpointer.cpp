@@ -10,6 +10,15 @@ namespace {
 
 // Least time between two passes: a writer that commits every frame asks for one each frame.
 constexpr auto kPassSpacing = std::chrono::milliseconds(20);
+// The log starts over from here only when commits come at least kStartInterval apart and the
+// next is expected no sooner than kStartMargin (see PassOnce).
+constexpr std::chrono::nanoseconds kStartInterval = std::chrono::milliseconds(8);
+constexpr std::chrono::nanoseconds kStartMargin = std::chrono::milliseconds(6);
+
+long long NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 int Step(sqlite3* db, const char* sql) {
   sqlite3_stmt* s = nullptr;
@@ -83,15 +92,33 @@ void WalCheckpointer::PassOnce() {
     Step(db_, "PRAGMA wal_autocheckpoint=0");
   }
   // Passive: copies what no reader still needs and never takes the writer's lock, so the writer
-  // never waits for a pass. Once a pass has copied the whole log, the writer's next commit
-  // starts the log over from its beginning.
+  // never waits for a pass. Once a pass has copied the whole log, the next write starts the
+  // log over from its beginning, and that write syncs the log header.
   int logFrames = 0;
   int copiedFrames = 0;
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
-  if (rc == SQLITE_OK && logFrames > 0 && copiedFrames == logFrames) {
+  if (rc != SQLITE_OK || logFrames <= 0 || copiedFrames != logFrames) return;
+  {
     std::lock_guard<std::mutex> lock(mutex_);
     ++passes_;
   }
+  // That sync is better paid here, by one small write, than by the writer's next frame. It
+  // takes the writer's lock, so it only goes when the writer commits at a steady pace with
+  // frames well apart and the next commit is still a while off: the sync then ends first.
+  const long long now = NowNs();
+  const long long sinceCommit = now - lastCommitNs_.load(std::memory_order_relaxed);
+  const long long interval = commitIntervalNs_.load(std::memory_order_relaxed);
+  if (interval < kStartInterval.count() || interval - sinceCommit < kStartMargin.count()) return;
+  if (Step(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return;
+  if (Step(db_, "PRAGMA user_version=1") != SQLITE_OK || Step(db_, "COMMIT") != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(db_)) Step(db_, "ROLLBACK");
+  }
+}
+
+void WalCheckpointer::NoteCommit() {
+  const long long now = NowNs();
+  const long long last = lastCommitNs_.exchange(now, std::memory_order_relaxed);
+  commitIntervalNs_.store(last ? now - last : 0, std::memory_order_relaxed);
 }
 
 void WalCheckpointer::Close() {

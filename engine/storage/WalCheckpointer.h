@@ -1,6 +1,7 @@
 #pragma once
 // Folds a SQLite write-ahead log back into its database file on a thread and connection of its
 // own, so that the frame that commits never pays for a checkpoint.
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -20,6 +21,8 @@ class WalCheckpointer {
 
   // Asks for one pass soon. Starts the thread on first use and returns at once; any thread.
   void Request();
+  // Tells the time of a commit of the writer that just ended; main thread, cheap.
+  void NoteCommit();
   // Waits for a pass in progress, then ends the thread and closes its connection.
   void Stop();
   // Passes so far that copied the whole log they found.
@@ -38,6 +41,8 @@ class WalCheckpointer {
   bool requested_ = false;
   bool stop_ = false;
   long long passes_ = 0;
+  std::atomic<long long> lastCommitNs_{0};      // steady clock
+  std::atomic<long long> commitIntervalNs_{0};  // between the last two commits
 };
 
 }  // namespace sl
