@@ -536,7 +536,6 @@ bool PrefsStore::Fold(bool startLog) {
 }
 
 const std::string& PrefsStore::path() const { return impl_->path; }
-bool PrefsStore::fileOpen() const { return impl_->db != nullptr; }
 
 int PrefsStore::logFrames() const { return impl_->logFrames; }
 

@@ -48,8 +48,6 @@ class PrefsStore {
   bool Fold(bool startLog);
 
   const std::string& path() const;
-  // False while the store runs on memory alone (the file could not be opened for writing).
-  bool fileOpen() const;
   // Pages in the write-ahead log after the last commit (benchmarks and tests).
   int logFrames() const;
 

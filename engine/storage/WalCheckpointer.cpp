@@ -61,11 +61,6 @@ void WalCheckpointer::Stop() {
   requested_ = false;
 }
 
-long long WalCheckpointer::passes() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return passes_;
-}
-
 void WalCheckpointer::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -98,10 +93,6 @@ void WalCheckpointer::PassOnce() {
   int copiedFrames = 0;
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
   if (rc != SQLITE_OK || logFrames <= 0 || copiedFrames != logFrames) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++passes_;
-  }
   // That sync is better paid here, by one small write, than by the writer's next frame. It
   // takes the writer's lock, so it only goes when the writer commits at a steady pace with
   // frames well apart and the next commit is still a while off: the sync then ends first.

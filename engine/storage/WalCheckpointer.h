@@ -25,8 +25,6 @@ class WalCheckpointer {
   void NoteCommit();
   // Waits for a pass in progress, then ends the thread and closes its connection.
   void Stop();
-  // Passes so far that copied the whole log they found.
-  long long passes() const;
 
  private:
   void Run();
@@ -40,7 +38,6 @@ class WalCheckpointer {
   std::condition_variable wake_;
   bool requested_ = false;
   bool stop_ = false;
-  long long passes_ = 0;
   std::atomic<long long> lastCommitNs_{0};      // steady clock
   std::atomic<long long> commitIntervalNs_{0};  // between the last two commits
 };
