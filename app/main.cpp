@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     summary.meanFrameMs = app.frameStats().meanMs();
     summary.worstFrameMs = app.frameStats().worstMs;
   }
+  sl::PlayerPrefs::Close();  // commit anything written during teardown and fold the log in
   if (opt.summary) std::printf("%s\n", summary.ToJson().c_str());
   return 0;
 }
