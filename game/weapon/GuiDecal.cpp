@@ -16,6 +16,8 @@ void GuiDecal::Reflect(TypeBuilder<GuiDecal>& t) {
       .Field("toplama", &GuiDecal::toplama);
 }
 
+Image* GuiDecal::image() const { return image_.get(); }
+
 void GuiDecal::Start() {
   GameObject* root = GameObject::Create(gameObject()->name() + " Decal");
   root->AddComponent<RectTransform>()->Stretch();

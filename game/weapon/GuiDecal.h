@@ -25,7 +25,7 @@ class GuiDecal : public Component {
   Vector3 toplama;                         // offset from positionReference
 
   // The image that draws the icon (made before the first frame).
-  Image* image() const { return image_.get(); }
+  Image* image() const;
 
   void Start() override;
   void LateUpdate() override;
