@@ -40,6 +40,11 @@ void BulletScript::OnCollisionEnter(const Collision& collision) {
     if (Collider* own = GetComponent<Collider>()) Physics::IgnoreCollision(struckCollider, own);
     return;
   }
+  // Bullets pass through one another: two in flight meet only by accident of their sweeps.
+  if (struck->GetComponent<BulletScript>()) {
+    if (Collider* own = GetComponent<Collider>()) Physics::IgnoreCollision(struckCollider, own);
+    return;
+  }
   gameObject()->SetActive(false);
 
   if (struck->CompareTag("UfoEnemy"))

@@ -1,8 +1,8 @@
 #pragma once
 // The rifle's visible bullet. On a collision it goes back to its pool (unless it touched the
-// player, whom it passes through), damages a UFO zone, leaves a blood or surface effect, and
-// sets off practice targets, gas tanks, barrels and cars. A bullet that meets nothing goes back
-// to the pool after lifeTime seconds.
+// player or another bullet, which it passes through), damages a UFO zone, leaves a blood or
+// surface effect, and sets off practice targets, gas tanks, barrels and cars. A bullet that
+// meets nothing goes back to the pool after lifeTime seconds.
 #include <memory>
 #include <vector>
 

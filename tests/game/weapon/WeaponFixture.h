@@ -114,9 +114,10 @@ class WeaponTest : public ::testing::Test {
   // An effect template that leaves an object with that name.
   std::shared_ptr<Template> Marker(const std::string& name) { return MakeTemplate(R"({"name": ")" + name + R"("})"); }
 
-  // The rifle's bullet: a small fast sphere with BulletScript.
+  // The rifle's bullet: a small fast sphere with BulletScript, on the layer ray casts ignore so
+  // that the aim ray never strikes the player's own bullets.
   std::shared_ptr<Template> BulletTemplate(const std::string& extraFields = "") {
-    return MakeTemplate(R"({"name": "Bullet", "components": [
+    return MakeTemplate(R"({"name": "Bullet", "layer": 2, "components": [
         {"type": "SphereCollider", "fields": {"radius": 0.05}},
         {"type": "Rigidbody", "fields": {"useGravity": false, "mass": 0.02}},
         {"type": "BulletScript", "fields": {)" + extraFields + R"(}}]})");
@@ -224,6 +225,25 @@ class WeaponTest : public ::testing::Test {
     s.timescaleText = r.timescaleText;
     arms->SetActive(true);
     return r;
+  }
+
+  // Scripted hands: each call takes effect at the next frame's input update.
+  void Press(KeyCode k) { InputScript::Live().Press(k); }
+  void Release(KeyCode k) { InputScript::Live().Release(k); }
+  void PressButton(const std::string& b) { InputScript::Live().PressButton(b); }
+  void ReleaseButton(const std::string& b) { InputScript::Live().ReleaseButton(b); }
+  // Down for one frame, up in the next; returns after the frame of the release.
+  void Tap(KeyCode k) {
+    Press(k);
+    app().Frame();
+    Release(k);
+    app().Frame();
+  }
+  void TapButton(const std::string& b) {
+    PressButton(b);
+    app().Frame();
+    ReleaseButton(b);
+    app().Frame();
   }
 
   // Runs frames until the game clock has passed t (scaled seconds since the start).

@@ -1,0 +1,146 @@
+// Object pools, the bullet's pass-through rules and its expiry, and the smoke trail.
+#include "WeaponFixture.h"
+#include "engine/core/Debug.h"
+#include "engine/render/LineRenderer.h"
+#include "game/weapon/BulletScript.h"
+#include "game/weapon/Duman.h"
+#include "game/weapon/HitPoll.h"
+
+namespace sl::game::test {
+namespace {
+
+class PoolTest : public WeaponTest {};
+
+TEST_F(PoolTest, HandsOutTheFirstInactiveCopyAndNeverGrows) {
+  GameObject* go = GameObject::Create("Markers");
+  auto* pool = go->AddComponent<HitPoll>();
+  EXPECT_EQ(HitPoll::SharedInstance.get(), pool);
+  pool->obnjectToPool = Marker("Marker");
+  pool->amountToPool = 3;
+  pool->SpawnPool();
+  ASSERT_EQ(pool->pooledObjects.size(), 3u);
+  for (auto& p : pool->pooledObjects) {
+    EXPECT_FALSE(p->activeSelf());
+    EXPECT_EQ(p->transform()->parent(), go->transform());
+  }
+  GameObject* a = pool->GetPooledObject();
+  EXPECT_EQ(a, pool->pooledObjects[0].get());
+  EXPECT_EQ(pool->GetPooledObject(), a) << "handing out does not mark a copy";
+  a->SetActive(true);
+  EXPECT_EQ(pool->GetPooledObject(), pool->pooledObjects[1].get());
+
+  // A copy moved under a character that is destroyed with it is skipped.
+  GameObject* character = GameObject::Create("Character");
+  pool->pooledObjects[1]->transform()->SetParent(character->transform());
+  Object::DestroyImmediate(character);
+  EXPECT_EQ(pool->GetPooledObject(), pool->pooledObjects[2].get());
+  pool->pooledObjects[2]->SetActive(true);
+  EXPECT_EQ(pool->GetPooledObject(), nullptr);
+
+  // A copy under an inactive parent counts as free.
+  GameObject* hidden = GameObject::Create("Hidden");
+  a->transform()->SetParent(hidden->transform());
+  hidden->SetActive(false);
+  EXPECT_EQ(pool->GetPooledObject(), a);
+}
+
+TEST_F(PoolTest, ASwitchedOffPoolStaysEmpty) {
+  GameObject* go = GameObject::Create("Bullets");
+  go->SetActive(false);
+  auto* pool = go->AddComponent<BulletPoll>();
+  pool->obnjectToPool = BulletTemplate();
+  pool->amountToPool = 4;
+  pool->PoolInstance = false;
+  go->SetActive(true);
+  app().Frame();
+  EXPECT_TRUE(pool->pooledObjects.empty());
+  EXPECT_EQ(pool->GetPooledObject(), nullptr);
+  EXPECT_EQ(go->transform()->childCount(), 0);
+}
+
+TEST_F(PoolTest, TheBulletPoolFillsBeforeItsFirstFrame) {
+  GameObject* go = GameObject::Create("Bullets");
+  auto* pool = go->AddComponent<BulletPoll>();
+  pool->obnjectToPool = BulletTemplate();
+  pool->amountToPool = 4;
+  EXPECT_TRUE(pool->pooledObjects.empty());
+  app().Frame();
+  EXPECT_EQ(pool->pooledObjects.size(), 4u);
+  EXPECT_EQ(BulletPoll::SharedInstance.get(), pool);
+  Object::DestroyImmediate(go);
+  EXPECT_EQ(BulletPoll::SharedInstance.get(), nullptr);
+}
+
+class BulletTest : public WeaponTest {
+ protected:
+  GameObject* Launch(const Vector3& from, const Vector3& velocity) {
+    if (!tmpl) tmpl = BulletTemplate();
+    GameObject* b = tmpl->Instantiate(from, Quaternion::identity);
+    b->GetComponent<Rigidbody>()->SetVelocity(velocity);
+    return b;
+  }
+  std::shared_ptr<Template> tmpl;
+};
+
+TEST_F(BulletTest, ABulletTouchingThePlayerFliesOnAndNeverMeetsThatColliderAgain) {
+  GameObject* player = Wall("Player", Vector3(0, 0, 5), "Player", Vector3(2, 2, 1));
+  GameObject* wall = Wall("Wall", Vector3(0, 0, 30), "Concrete");
+  LogCapture log;
+  GameObject* b = Launch(Vector3(0, 0, 0), Vector3(0, 0, 400));
+  for (int i = 0; i < 30 && b->activeSelf(); ++i) app().Frame();
+  EXPECT_TRUE(log.Contains("Collides with player", LogType::Warning));
+  EXPECT_EQ(log.Count("Collides with player"), 1);
+  EXPECT_TRUE(Physics::GetIgnoreCollision(player->GetComponent<Collider>(), b->GetComponent<Collider>()));
+  EXPECT_FALSE(b->activeSelf()) << "it went on to the wall";
+  EXPECT_GT(b->transform()->position().z, 25.0f);
+  (void)wall;
+}
+
+TEST_F(BulletTest, ABulletThatMeetsNothingReturnsToThePoolAfterItsLifeTime) {
+  GameObject* b = Launch(Vector3(0, 50, 0), Vector3(0, 0, 400));
+  b->GetComponent<BulletScript>()->lifeTime = 1.0f;
+  app().RunFor(0.9f);
+  EXPECT_TRUE(b->activeSelf());
+  app().RunFor(0.2f);
+  EXPECT_FALSE(b->activeSelf());
+}
+
+TEST_F(BulletTest, ASoldierStruckByTheBulletBleedsButTakesNoDamage) {
+  DamageLog* log = Zone("Soldier", Vector3(0, 0, 20), "Enemy", false);
+  GameObject* b = Launch(Vector3(0, 0, 0), Vector3(0, 0, 400));
+  b->GetComponent<BulletScript>()->bloodImpactPrefabs = {Marker("Blood A"), Marker("Blood B")};
+  for (int i = 0; i < 30 && b->activeSelf(); ++i) app().Frame();
+  EXPECT_FALSE(b->activeSelf());
+  EXPECT_TRUE(log->hits.empty());
+  GameObject* blood = GameObject::Find("Blood A");
+  if (!blood) blood = GameObject::Find("Blood B");
+  ASSERT_TRUE(blood) << "one entry of the blood list";
+  EXPECT_NEAR(blood->transform()->position().z, 19.5f, 0.2f);
+  EXPECT_TRUE(blood->transform()->forward() == Vector3::back) << "it faces out of the struck surface";
+}
+
+class DumanTest : public WeaponTest {};
+
+TEST_F(DumanTest, TheTrailGrowsAlongItsForwardAxisToItsLengthAndIsDestroyedOnTime) {
+  GameObject* go = GameObject::Create("Trail");
+  go->SetActive(false);
+  auto* line = go->AddComponent<LineRenderer>();
+  auto* trail = go->AddComponent<Duman>();
+  trail->Line = line;
+  trail->speed = 100.0f;
+  trail->Distance = 30.0f;
+  trail->despawnTimer = 2.0f;
+  go->SetActive(true);
+  ObjectRef<GameObject> ref(go);
+  app().RunFor(0.1f);
+  EXPECT_NEAR(line->GetPosition(1).z, 10.0f, 2.0f);
+  EXPECT_TRUE(line->GetPosition(0) == Vector3::zero);
+  app().RunFor(0.5f);
+  EXPECT_FLOAT_EQ(line->GetPosition(1).z, 30.0f) << "never longer than Distance";
+  EXPECT_FALSE(line->useWorldSpace);
+  app().RunFor(1.5f);
+  EXPECT_FALSE(ref) << "destroyed despawnTimer seconds after activation";
+}
+
+}  // namespace
+}  // namespace sl::game::test
