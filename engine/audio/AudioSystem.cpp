@@ -136,6 +136,10 @@ void AudioSystem::Seek(int id, double frame) {
 
 void AudioSystem::SetListenerVolume(float vol) { listenerVolume_ = std::clamp(vol, 0.0f, 1.0f); }
 
+void AudioSystem::SetListener(AudioListener* l) { listener_ = l; }
+
+AudioListener* AudioSystem::listener() const { return listener_.get(); }
+
 void AudioSystem::ClearListener(const AudioListener* l) {
   if (listener_.get() == l) listener_ = nullptr;
 }

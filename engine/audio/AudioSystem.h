@@ -50,9 +50,9 @@ class AudioSystem : public Subsystem {
   void SetListenerPaused(bool p) { listenerPaused_ = p; }
   float listenerVolume() const { return listenerVolume_; }
   void SetListenerVolume(float v);
-  void SetListener(AudioListener* l) { listener_ = l; }
+  void SetListener(AudioListener* l);
   void ClearListener(const AudioListener* l);
-  AudioListener* listener() const { return listener_.get(); }
+  AudioListener* listener() const;
 
   int voiceCount() const { return static_cast<int>(voices_.size()); }
   // Voices that hold a channel now.

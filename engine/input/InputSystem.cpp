@@ -130,10 +130,11 @@ Pointer* InputSystem::FindPointer(int id) {
   return nullptr;
 }
 
-PointerOwner InputSystem::DecideOwner(const Vector2& p, TouchControl*& control) const {
+PointerOwner InputSystem::DecideOwner(int id, const Vector2& p, TouchControl*& control) const {
   control = nullptr;
   if (blocker_ && blocker_(p)) return PointerOwner::Ui;
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    if (id == Pointer::kMouseId && !(*it)->takesMouse()) continue;
     if ((*it)->HitTest(p)) {
       control = *it;
       return PointerOwner::TouchControl;
@@ -149,7 +150,7 @@ void InputSystem::PointerBegan(int id, const Vector2& pos) {
   p.pressPosition = pos;
   p.phase = TouchPhase::Began;
   TouchControl* control = nullptr;
-  p.owner = DecideOwner(pos, control);
+  p.owner = DecideOwner(id, pos, control);
   p.control = control;
   pointers_.push_back(p);
   if (control) control->PointerDown(id, pos);

@@ -94,7 +94,7 @@ class InputSystem : public Subsystem {
   static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
   void Apply(const Event& e, std::vector<Event>& deferred);
   void ApplyMouseButton0(bool down, std::vector<Event>& deferred);
-  PointerOwner DecideOwner(const Vector2& p, TouchControl*& control) const;
+  PointerOwner DecideOwner(int id, const Vector2& p, TouchControl*& control) const;
   Pointer* FindPointer(int id);
   void PointerBegan(int id, const Vector2& p);
   void PointerMoved(int id, const Vector2& p, const Vector2& delta);

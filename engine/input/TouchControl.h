@@ -40,6 +40,8 @@ class TouchControl : public Component {
   // Pixels per canvas unit now.
   static float canvasScale();
   bool HitTest(const Vector2& screenPoint) const;
+  // The desktop mouse can work it (drag areas leave the mouse to the look axes and the fire button).
+  virtual bool takesMouse() const { return true; }
   // True while a pointer holds it (or a toggle button is latched).
   virtual bool pressed() const { return pointers_ > 0; }
   // Pointers it holds now.

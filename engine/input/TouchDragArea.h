@@ -14,6 +14,7 @@ class TouchDragArea : public TouchControl {
   float sensitivity = 0.1f;   // axis units per canvas unit of motion
   std::string buttonName;     // held while a finger is down ("" for none)
 
+  bool takesMouse() const override { return false; }
   void PointerDrag(int pointerId, const Vector2& screenPoint, const Vector2& delta) override;
   void Report(TouchOutput& out) override;
   void ReleaseAll() override;
