@@ -75,10 +75,13 @@ void ImGuiPainter::FillCircle(const Vector2& centre, float radius, const Color& 
 
 void ImGuiPainter::Arc(const Vector2& centre, float radius, float a0, float a1, const Color& c, float thickness) {
   if (!list_) return;
+  if (Mathf::Abs(a1 - a0) >= 2.0f * Mathf::PI - 1e-4f) {
+    list_->AddCircle(SL_IM(centre), radius * scale_, Col(c), 0, thickness * scale_);
+    return;
+  }
   // ImGui angles run clockwise on screen (y down): negate ours.
   list_->PathArcTo(SL_IM(centre), radius * scale_, -a0, -a1, 0);
-  bool closed = Mathf::Abs(a1 - a0) >= 2.0f * Mathf::PI - 1e-4f;
-  list_->PathStroke(Col(c), closed ? ImDrawFlags_Closed : 0, thickness * scale_);
+  list_->PathStroke(Col(c), 0, thickness * scale_);
 }
 
 void ImGuiPainter::FillSector(const Vector2& centre, float radius, float a0, float a1, const Color& c) {

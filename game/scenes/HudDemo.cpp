@@ -105,8 +105,9 @@ GameObject* HudDemo::Build() {
   MakeButton("PauseButton", h, {1, 1}, {1, 1}, {-40, -104}, {240, 104}, "PAUSE", {0.15f, 0.15f, 0.15f, 0.6f})
       ->onClick.AddPersistentCall(root, "Pause");
 
-  // The scope: a black vignette, the reticle and the readiness ring, under the touch controls.
-  Canvas* scopeCanvas = MakeCanvas("ScopeCanvas", root->transform(), 20);
+  // The scope: a black vignette, the reticle and the readiness ring, under the readouts and
+  // the touch controls.
+  Canvas* scopeCanvas = MakeCanvas("ScopeCanvas", root->transform(), -10);
   GameObject* scope = GameObject::Create("Scope", scopeCanvas->transform());
   scope->AddComponent<RectTransform>()->Stretch();
   auto* vignette = Element("Vignette", scope->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {4000, 1080})

@@ -155,6 +155,41 @@ TEST(TouchControls, PointerAxesFollowAScriptedDrag) {
   }
 }
 
+struct MouseCase {
+  const char* name;
+  Vector2 at;       // where the left button goes down and up
+  bool fires;       // the game sees mouse button 0 go up
+  bool grenade;     // the on-screen grenade button was worked
+};
+
+TEST(TouchControls, TheDesktopMouseFiresOverTheLookAreaAndWorksButtons) {
+  const std::vector<MouseCase> cases = {
+      {"over the look area", {300, 300}, true, false},
+      {"over nothing", {1200, 700}, true, false},
+      {"on the grenade button", {0, 0}, false, true},
+  };
+  for (const MouseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application app;
+    MakeLookArea();
+    TouchButton* g = MakeButton("Grenade", KeyCode::None, false);
+    Vector2 at = c.grenade ? g->screenRect().center() : c.at;
+    InputScript s;
+    s.AtFrame(1).ClickAt(at);
+    s.Play();
+    auto seen = Sample<std::pair<bool, bool>>(app, 5, [] {
+      return std::make_pair(Input::GetMouseButtonUp(0), Input::GetButtonUp("Grenade"));
+    });
+    bool fired = false, grenade = false;
+    for (auto& [f, gr] : seen) {
+      fired |= f;
+      grenade |= gr;
+    }
+    EXPECT_EQ(fired, c.fires);
+    EXPECT_EQ(grenade, c.grenade);
+  }
+}
+
 TEST(TouchControls, ButtonOnTopOfTheLookAreaTakesTheFinger) {
   Application app;
   MakeLookArea();
