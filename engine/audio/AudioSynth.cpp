@@ -65,7 +65,8 @@ struct Envelope {
       level = 1.0f;
     } else if (hasDecay && decay > 0.0f) {
       float u = std::min(1.0f, (t - attack - hold) / decay);
-      level = sustain + (1.0f - sustain) * std::pow(1.0f - u, curve);
+      float k = 1.0f - u;
+      level = sustain + (1.0f - sustain) * (curve == 2.0f ? k * k : std::pow(k, curve));
     } else {
       level = sustain;
     }
@@ -367,7 +368,7 @@ struct Comb {
     float y = buf[i];
     store = y * (1 - damp) + store * damp;
     buf[i] = x + store * feedback;
-    i = (i + 1) % buf.size();
+    if (++i == buf.size()) i = 0;
     return y;
   }
 };
@@ -379,7 +380,7 @@ struct Allpass {
     float b = buf[i];
     float y = -x + b;
     buf[i] = x + b * 0.5f;
-    i = (i + 1) % buf.size();
+    if (++i == buf.size()) i = 0;
     return y;
   }
 };
@@ -406,7 +407,7 @@ void Echo(std::vector<float>& s, int rate, float delay, float feedback, float mi
   for (float& x : s) {
     float y = line[i];
     line[i] = x + y * feedback;
-    i = (i + 1) % d;
+    if (++i == d) i = 0;
     x = x + y * mix;
   }
 }
