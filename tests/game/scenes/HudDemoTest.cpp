@@ -17,13 +17,22 @@ using namespace sl;
 
 namespace {
 
-struct HudDemoTest : ::testing::Test {
-  HudDemoTest() { Paths::SetContentDir(SCOPELINE_CONTENT_DIR); }
+// Points the content folder at the repository's before anything is built.
+struct UsesContent {
+  UsesContent() { Paths::SetContentDir(SCOPELINE_CONTENT_DIR); }
+};
+
+struct HudDemoTest : ::testing::Test, UsesContent {
   Application app;
   GameObject* root = HudDemo::Build();
   HudDemoController* hud = root->GetComponent<HudDemoController>();
   Vector2 CentreOf(const char* name) {
-    GameObject* go = root->transform()->FindDeep(name)->gameObject();
+    Transform* t = root->transform()->FindDeep(name);
+    if (!t) {
+      ADD_FAILURE() << "no " << name << " in the HUD";
+      return {};
+    }
+    GameObject* go = t->gameObject();
     if (auto* rt = go->GetComponent<RectTransform>()) return rt->screenRect().center();
     return go->GetComponent<TouchControl>()->screenRect().center();
   }
