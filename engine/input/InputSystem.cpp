@@ -42,7 +42,6 @@ InputSystem::InputSystem() {
 InputSystem::~InputSystem() {
   for (InputScript* s : scripts_) s->registered_ = false;
   scripts_.clear();
-  for (TouchControl* c : controls_) c->ReleaseAll();
 }
 
 InputSystem* InputSystem::Get() {
