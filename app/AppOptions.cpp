@@ -23,6 +23,10 @@ void AppOptions::Declare(CLI::App& cli) {
   cli.add_option("--ads", adsFile, "Ad network settings (JSON)");
   cli.add_option("--analytics", analyticsFile, "File the analytics events are appended to");
   cli.add_option("--language", language, "System language, by name or locale (Turkish, tr_TR)");
+  cli.add_option("--check-content", checkContentDir,
+                 "Load every scene, template and asset of DIR (default: the content folder), print each error "
+                 "and exit non-zero when there is any")
+      ->expected(0, 1);
 }
 
 bool AppOptions::Validate(std::string& error) {

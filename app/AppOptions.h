@@ -23,6 +23,8 @@ struct AppOptions {
   std::string adsFile;
   std::string analyticsFile;
   std::string language;
+  bool checkContent = false;    // --check-content given
+  std::string checkContentDir;  // its folder; empty: the content folder
 
   void Declare(CLI::App& cli);
   // Checks values the parser cannot; decides headless when there is no display.

@@ -7,6 +7,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Summary.h"
+#include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
   }
+  opt.checkContent = cli.count("--check-content") > 0;
   std::string error;
   if (!opt.Validate(error)) {
     std::fprintf(stderr, "scopeline: %s\n", error.c_str());
@@ -35,6 +37,15 @@ int main(int argc, char** argv) {
 
   sl::Paths::SetDataDir(sl::Paths::ResolveDataDir(opt.dataDir));
   sl::Paths::SetContentDir(opt.contentDir);
+
+  if (opt.checkContent) {
+    std::string dir = opt.checkContentDir.empty() ? opt.contentDir : opt.checkContentDir;
+    sl::ContentReport report = sl::Content::Check(dir);
+    for (auto& e : report.errors) std::printf("%s\n", e.ToString().c_str());
+    std::printf("content check of %s: %d scenes, %d templates, %d assets, %d files, %zu errors\n", dir.c_str(),
+                report.scenes, report.templates, report.assets, report.files, report.errors.size());
+    return report.ok() ? 0 : 1;
+  }
 
   sl::AppConfig config;
   config.headless = opt.headless;
@@ -51,6 +62,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "scopeline: %s\n", error.c_str());
       return 2;
     }
+    sl::Content::Install(opt.contentDir);
     sl::SceneManager::RegisterScene("Empty", [](sl::Scene&) { return true; });
     sl::SceneManager::LoadScene(opt.scene.empty() ? "Empty" : opt.scene);
     app.Run();
