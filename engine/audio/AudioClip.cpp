@@ -40,31 +40,35 @@ std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, int sample
   return c;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& contentPath) {
-  auto& cache = Cache();
-  if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
-  std::string path = Paths::Content(contentPath);
-  std::string error;
-  std::shared_ptr<AudioClip> clip;
-  std::string name = contentPath.substr(contentPath.find_last_of('/') + 1);
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string& error) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
   name = name.substr(0, name.find_last_of('.'));
-  if (EndsWith(contentPath, ".wav")) {
+  std::shared_ptr<AudioClip> clip;
+  if (EndsWith(path, ".wav")) {
     clip = FromWav(path, error);
   } else {
     std::ifstream in(path);
     if (!in) {
       error = "cannot read the file";
-    } else {
-      std::stringstream ss;
-      ss << in.rdbuf();
-      clip = FromRecipe(ss.str(), name, error);
+      return nullptr;
     }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    clip = FromRecipe(ss.str(), name, error);
   }
+  if (clip) clip->name_ = name;
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& contentPath) {
+  auto& cache = Cache();
+  if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
+  std::string error;
+  std::shared_ptr<AudioClip> clip = LoadFile(Paths::Content(contentPath), error);
   if (!clip) {
     Debug::LogError("Audio clip " + contentPath + ": " + error);
     return nullptr;
   }
-  clip->name_ = name;
   cache[contentPath] = clip;
   return clip;
 }

@@ -15,6 +15,8 @@ class AudioClip {
   // A clip by content path ("audio/rifle_shot.json" or a .wav), loaded on first use and shared;
   // nullptr with an error logged when it cannot be made.
   static std::shared_ptr<AudioClip> Load(const std::string& contentPath);
+  // A clip from a file (recipe .json or .wav) by full path, not shared; nullptr and the reason.
+  static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string& error);
   // Forgets the shared clips (tests).
   static void ClearCache();
   // From a recipe text; nullptr and a message naming the problem on bad input.

@@ -1,6 +1,6 @@
 #include "engine/input/RegisterInputTypes.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/content/ContentFieldKinds.h"
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchDragArea.h"
 #include "engine/input/TouchStick.h"
@@ -8,10 +8,10 @@
 namespace sl {
 
 void RegisterInputTypes() {
-  auto& r = TypeRegistry::Instance();
-  r.Register<TouchButton>();
-  r.Register<TouchStick>();
-  r.Register<TouchDragArea>();
+  ContentFieldKinds::RegisterObjectType<TouchButton>();
+  ContentFieldKinds::RegisterObjectType<TouchStick>();
+  ContentFieldKinds::RegisterObjectType<TouchDragArea>();
+  ContentFieldKinds::RegisterRef<TouchControl>();
 }
 
 }  // namespace sl

@@ -7,7 +7,8 @@ namespace sl {
 void PersistentCall::Invoke(const MethodArg& value) const {
   GameObject* go = target.get();
   if (!go || method.empty()) return;
-  const MethodArg& arg = passValue ? value : argument;
+  MethodArg arg = passValue ? value : argument;
+  if (hasObjectArgument && !passValue) arg = objectArgument.get();
   if (method == "SetActive") {
     if (const bool* b = std::get_if<bool>(&arg)) {
       go->SetActive(*b);

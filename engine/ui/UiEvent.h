@@ -17,7 +17,9 @@ namespace sl {
 struct PersistentCall {
   ObjectRef<GameObject> target;  // absent once destroyed: the call is skipped
   std::string method;            // a named method of the target's components, or "SetActive"
-  MethodArg argument;            // passed as is
+  MethodArg argument;            // passed as is (an object argument lives in objectArgument)
+  ObjectRef<Object> objectArgument;  // an object argument, read when called; absent once destroyed
+  bool hasObjectArgument = false;    // the argument is objectArgument
   bool passValue = false;        // pass the event's value (slider, toggle) instead of argument
 
   void Invoke(const MethodArg& value) const;
@@ -47,7 +49,12 @@ class UiEventOf {
   void RemoveAllListeners() { listeners_.clear(); }
   void AddPersistentCall(GameObject* target, const std::string& method, const MethodArg& argument = {},
                          bool passValue = false) {
-    persistentCalls.push_back({target, method, argument, passValue});
+    PersistentCall c;
+    c.target = target;
+    c.method = method;
+    c.argument = argument;
+    c.passValue = passValue;
+    persistentCalls.push_back(std::move(c));
   }
   int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
