@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -12,7 +13,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenshotTaker.h"
+#include "engine/render/Window.h"
 #include "engine/services/ServicesBootstrap.h"
+#include "game/scenes/DemoScene.h"
 
 int main(int argc, char** argv) {
   sl::AppOptions opt;
@@ -54,6 +59,18 @@ int main(int argc, char** argv) {
   config.maxFrames = opt.maxFrames;
   config.maxSeconds = opt.maxSeconds;
 
+  std::shared_ptr<sl::Window> window;
+  if (!config.headless) {
+    sl::WindowSettings ws;
+    ws.width = opt.width;
+    ws.height = opt.height;
+    window = sl::Window::Open(ws, &error);
+    if (!window) {
+      sl::Debug::LogWarning("no window (" + error + "); running headless");
+      config.headless = true;
+    }
+  }
+
   sl::Summary summary;
   {
     sl::Application app(config);
@@ -63,8 +80,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     sl::Content::Install(opt.contentDir);
+    if (window && !sl::RenderSystem::InstallWindowed(app, window)) return 1;
+    if (!opt.screenshot.empty()) {
+      if (window) app.AddSubsystem(std::make_unique<sl::ScreenshotTaker>(opt.screenshot, opt.at));
+      else sl::Debug::LogWarning("--screenshot needs a window; none is taken in a headless run");
+    }
     sl::SceneManager::RegisterScene("Empty", [](sl::Scene&) { return true; });
-    sl::SceneManager::LoadScene(opt.scene.empty() ? "Empty" : opt.scene);
+    sl::DemoScene::Register();
+    sl::SceneManager::LoadScene(opt.scene.empty() ? sl::DemoScene::kName : opt.scene);
     app.Run();
     app.Shutdown();
     summary.frames = app.frameStats().frames;
