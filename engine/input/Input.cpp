@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 
 namespace sl {
 
@@ -154,15 +156,18 @@ void Input::SetPointerBlocker(std::function<bool(const Vector2&)> blocker) {
   if (auto* s = InputSystem::Get()) s->SetPointerBlocker(std::move(blocker));
 }
 int Input::screenWidth() {
+  if (Window::main()) return Screen::width();
   auto* s = InputSystem::Get();
   return s ? s->screenWidth() : 1280;
 }
 int Input::screenHeight() {
+  if (Window::main()) return Screen::height();
   auto* s = InputSystem::Get();
   return s ? s->screenHeight() : 720;
 }
 void Input::SetScreenSize(int w, int h) {
   if (auto* s = InputSystem::Get()) s->SetScreenSize(w, h);
+  if (!Window::main()) Screen::SetSize(w, h);
 }
 
 void Input::QueueKey(KeyCode key, bool down) {
@@ -199,6 +204,19 @@ void Input::HandleSdlEvent(const void* sdlEvent) {
   const SDL_Event& ev = *static_cast<const SDL_Event*>(sdlEvent);
   const float h = static_cast<float>(screenHeight());
   const float w = static_cast<float>(screenWidth());
+  // Window coordinates to drawable pixels (they differ on high-density displays).
+  float sx = 1.0f, sy = 1.0f;
+  if (SDL_Window* win = SDL_GetWindowFromID(ev.type == SDL_MOUSEMOTION ? ev.motion.windowID
+                                            : ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP
+                                                ? ev.button.windowID
+                                                : 0)) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(win, &ww, &wh);
+    if (ww > 0 && wh > 0) {
+      sx = w / static_cast<float>(ww);
+      sy = h / static_cast<float>(wh);
+    }
+  }
   switch (ev.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -210,7 +228,7 @@ void Input::HandleSdlEvent(const void* sdlEvent) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (ev.button.which == SDL_TOUCH_MOUSEID) return;  // fingers come as touches
-      Vector2 p{static_cast<float>(ev.button.x), h - static_cast<float>(ev.button.y)};
+      Vector2 p{static_cast<float>(ev.button.x) * sx, h - static_cast<float>(ev.button.y) * sy};
       QueueMouseMove(p, Vector2::zero);
       KeyCode k = FromSdlMouseButton(ev.button.button);
       if (k != KeyCode::None) QueueKey(k, ev.type == SDL_MOUSEBUTTONDOWN);
@@ -218,8 +236,8 @@ void Input::HandleSdlEvent(const void* sdlEvent) {
     }
     case SDL_MOUSEMOTION: {
       if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
-      Vector2 p{static_cast<float>(ev.motion.x), h - static_cast<float>(ev.motion.y)};
-      QueueMouseMove(p, {static_cast<float>(ev.motion.xrel), -static_cast<float>(ev.motion.yrel)});
+      Vector2 p{static_cast<float>(ev.motion.x) * sx, h - static_cast<float>(ev.motion.y) * sy};
+      QueueMouseMove(p, {static_cast<float>(ev.motion.xrel) * sx, -static_cast<float>(ev.motion.yrel) * sy});
       return;
     }
     case SDL_MOUSEWHEEL: {
@@ -238,10 +256,6 @@ void Input::HandleSdlEvent(const void* sdlEvent) {
       QueueTouch(id, phase, p);
       return;
     }
-    case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED)
-        SetScreenSize(ev.window.data1, ev.window.data2);
-      return;
     default:
       return;
   }

@@ -54,12 +54,14 @@ class Input {
   // Asked when a pointer goes down: true when the screen UI takes it (set by the UI).
   static void SetPointerBlocker(std::function<bool(const Vector2& screenPoint)> blocker);
 
-  // The screen in pixels: the window's, or a virtual 1280 x 720 headless. Values below 1 become 1.
+  // The screen in pixels: the window's drawable size, or a virtual 1280 x 720 headless (set per
+  // run; it also sets the renderer's virtual screen). Values below 1 become 1.
   static int screenWidth();
   static int screenHeight();
   static void SetScreenSize(int width, int height);
 
-  // An SDL event from the window's event loop (an SDL_Event*).
+  // An SDL event from the window's event loop (an SDL_Event*); the input system subscribes to
+  // the main window's events by itself. Mouse and finger positions become drawable pixels.
   static void HandleSdlEvent(const void* sdlEvent);
 
   // Device events; they take effect at the next frame's input update, in order.

@@ -4,7 +4,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Window.h"
 
 namespace sl {
 
@@ -42,6 +44,14 @@ InputSystem::InputSystem() {
 InputSystem::~InputSystem() {
   for (InputScript* s : scripts_) s->registered_ = false;
   scripts_.clear();
+  if (window_ && Window::main() == window_) window_->RemoveEventHook(windowHook_);
+}
+
+void InputSystem::FollowWindow() {
+  Window* w = Window::main();
+  if (w == window_) return;
+  window_ = w;
+  if (w) windowHook_ = w->AddEventHook([](const void* e) { Input::HandleSdlEvent(e); });
 }
 
 InputSystem* InputSystem::Get() {
@@ -266,6 +276,7 @@ void InputSystem::Apply(const Event& e, std::vector<Event>& deferred) {
 }
 
 void InputSystem::BeginFrame() {
+  FollowWindow();
   ++updateIndex_;
   const float dt = Time::unscaledDeltaTime;
 

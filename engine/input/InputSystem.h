@@ -19,6 +19,7 @@
 namespace sl {
 
 class InputScript;
+class Window;
 
 class InputSystem : public Subsystem {
  public:
@@ -99,7 +100,7 @@ class InputSystem : public Subsystem {
   void PointerBegan(int id, const Vector2& p);
   void PointerMoved(int id, const Vector2& p, const Vector2& delta);
   void PointerEnded(int id, const Vector2& p, bool canceled);
-  void UpdateAxes(const TouchOutput& out);
+  void FollowWindow();
 
   std::vector<Event> queued_;
   std::vector<Event> deferred_;        // releases that came in the frame of their press
@@ -125,6 +126,8 @@ class InputSystem : public Subsystem {
   std::vector<TouchControl*> controls_;
   std::vector<InputScript*> scripts_;
   std::unique_ptr<InputScript> live_;
+  Window* window_ = nullptr;  // whose events feed the input
+  int windowHook_ = 0;
   int screenWidth_ = 1280;
   int screenHeight_ = 720;
   long long updateIndex_ = -1;

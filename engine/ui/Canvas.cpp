@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/CanvasLayout.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -49,8 +50,15 @@ bool Canvas::ScreenMapping(Vector2& origin, float& pixelsPerUnit) const {
     pixelsPerUnit = scaleFactor();
     return true;
   }
-  const WorldToScreen& project = Projection();
-  if (!project) return false;
+  WorldToScreen project = Projection();
+  if (!project) {
+    project = [](const Vector3& w, Vector3& s) {
+      Camera* cam = Camera::main();
+      if (!cam) return false;
+      s = cam->WorldToScreenPoint(w);
+      return s.z > 0.0f;
+    };
+  }
   Vector3 p = transform()->position();
   Vector3 s0, s1;
   if (!project(p, s0) || !project(p + transform()->up(), s1)) return false;

@@ -34,7 +34,7 @@ class Canvas : public Component {
   bool ScreenMapping(Vector2& origin, float& pixelsPerUnit) const;
 
   // World point -> screen pixels (bottom left) and depth; false when it is not in front of the
-  // camera. Set by the renderer for the main camera.
+  // camera. Without one set, the main camera projects.
   using WorldToScreen = std::function<bool(const Vector3& world, Vector3& screen)>;
   static void SetWorldToScreen(WorldToScreen fn);
   static const WorldToScreen& worldToScreen();

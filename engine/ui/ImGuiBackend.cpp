@@ -73,9 +73,6 @@ bool ImGuiBackend::Init(void* sdlWindow, void* glContext) {
     return false;
   }
   glReady_ = true;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(static_cast<SDL_Window*>(sdlWindow), &w, &h);
-  Input::SetScreenSize(w, h);
   textures_ = std::make_unique<UiTextures>();
   painter_ = std::make_unique<ImGuiPainter>(fonts, *textures_);
   return true;

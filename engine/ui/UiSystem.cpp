@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiPainter.h"
+#include "engine/render/Window.h"
 
 namespace sl {
 
@@ -59,6 +60,7 @@ UiSystem::UiSystem() {
 }
 
 UiSystem::~UiSystem() {
+  if (attachedTo_ && Window::main() == attachedTo_) Window::main()->RemoveEventHook(windowHook_);
   DetachWindow();
   if (Application::exists())
     if (auto* in = Application::instance().GetSubsystem<InputSystem>()) in->SetPointerBlocker(nullptr);
@@ -98,7 +100,18 @@ GameObject* UiSystem::Raycast(const Vector2& p) const {
   return nullptr;
 }
 
+void UiSystem::FollowWindow() {
+  Window* w = Window::main();
+  if (w == attachedTo_) return;
+  attachedTo_ = w;
+  DetachWindow();
+  if (!w) return;
+  AttachWindow(w->sdlWindow(), w->glContext());
+  windowHook_ = w->AddEventHook([this](const void* e) { HandleSdlEvent(e); });
+}
+
 void UiSystem::BeginFrame() {
+  FollowWindow();
   // Hover follows the mouse.
   Vector3 m = Input::mousePosition();
   Selectable* hover = ControlOf(Raycast({m.x, m.y}));

@@ -32,7 +32,8 @@ class UiSystem : public Subsystem {
   static UiSystem* Get();
 
   // Starts drawing into the window's GL context (an SDL_Window* and its SDL_GLContext); false
-  // with an error logged when ImGui cannot start there.
+  // with an error logged when ImGui cannot start there. The system attaches to the main window
+  // by itself at the start of a frame.
   bool AttachWindow(void* sdlWindow, void* glContext);
   void DetachWindow();
   bool windowAttached() const { return backend_ != nullptr; }
@@ -61,7 +62,10 @@ class UiSystem : public Subsystem {
   std::vector<Canvas*> canvases_;
   std::map<int, ObjectRef<Selectable>> pressed_;  // pointer id -> the control it went down on
   ObjectRef<Selectable> hovered_;
+  void FollowWindow();
   std::unique_ptr<ImGuiBackend> backend_;
+  void* attachedTo_ = nullptr;  // the Window followed
+  int windowHook_ = 0;
 };
 
 }  // namespace sl

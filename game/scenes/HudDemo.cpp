@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/TouchControls.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -91,14 +92,14 @@ GameObject* HudDemo::Build() {
   crossImg->raycastTarget = false;
   ctl->crosshair = cross->gameObject();
 
-  // Aim speed: a slider with its readout, at the bottom left.
-  RectTransform* sliderRt = Element("AimSpeed", h, {0, 0}, {0, 0}, {0, 0}, {48, 48}, {520, 70});
+  // Aim speed: a slider with its readout, under the objectives.
+  RectTransform* sliderRt = Element("AimSpeed", h, {0, 1}, {0, 1}, {0, 1}, {48, -236}, {520, 70});
   auto* slider = sliderRt->gameObject()->AddComponent<Slider>();
   slider->minValue = 1;
   slider->maxValue = 10;
   slider->wholeNumbers = true;
   slider->SetValueWithoutNotify(5);
-  ctl->aimSpeedText = Label("AimSpeedText", h, {0, 0}, {0, 0}, {48, 124}, {520, 50}, "Aim speed 5", 34,
+  ctl->aimSpeedText = Label("AimSpeedText", h, {0, 1}, {0, 1}, {48, -180}, {520, 50}, "Aim speed 5", 34,
                             TextAnchor::LowerLeft);
   slider->onValueChanged.AddPersistentCall(root, "SetAimSpeed", {}, true);
 
@@ -156,6 +157,14 @@ GameObject* HudDemo::Build() {
   ctl->shotSource = src;
   ctl->shotSound = AudioClip::Load("audio/rifle_shot.json");
   ctl->reloadSound = AudioClip::Load("audio/magazine_click.json");
+
+  // The scene's cameras, when it has them.
+  if (Camera* cam = Camera::main()) {
+    ctl->worldCamera = cam;
+    ctl->defaultFov = cam->fieldOfView;
+    for (Camera* c : cam->GetComponentsInChildren<Camera>())
+      if (c != cam) ctl->weaponCamera = c;
+  }
 
   std::string error;
   if (GameObject* touch = TouchControls::Create("input/touch_controls.json", error)) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -20,6 +21,11 @@ void HudDemoController::Reflect(TypeBuilder<HudDemoController>& t) {
       .Field("timerText", &HudDemoController::timerText)
       .Field("aimSpeedText", &HudDemoController::aimSpeedText)
       .Field("shotSource", &HudDemoController::shotSource)
+      .Field("worldCamera", &HudDemoController::worldCamera)
+      .Field("weaponCamera", &HudDemoController::weaponCamera)
+      .Field("defaultFov", &HudDemoController::defaultFov)
+      .Field("aimFov", &HudDemoController::aimFov)
+      .Field("fovSpeed", &HudDemoController::fovSpeed)
       .Field("shotSound", &HudDemoController::shotSound)
       .Field("reloadSound", &HudDemoController::reloadSound)
       .Field("magazine", &HudDemoController::magazine)
@@ -58,6 +64,9 @@ void HudDemoController::Update() {
   aiming_ = Input::GetButton("Fire2");
   if (GameObject* s = scope.get()) s->SetActive(aiming_);
   if (GameObject* c = crosshair.get()) c->SetActive(!aiming_);
+  if (Camera* cam = worldCamera.get())
+    cam->fieldOfView = Mathf::Lerp(cam->fieldOfView, aiming_ ? aimFov : defaultFov, fovSpeed * Time::unscaledDeltaTime);
+  if (Camera* cam = weaponCamera.get()) cam->SetEnabled(!aiming_);
   if (Image* ring = readiness.get(); ring && ring->fillAmount < 1.0f)
     ring->fillAmount = Mathf::Min(1.0f, ring->fillAmount + Time::deltaTime);
 

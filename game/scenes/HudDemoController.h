@@ -11,6 +11,7 @@ namespace sl {
 
 class AudioClip;
 class AudioSource;
+class Camera;
 class Image;
 class Text;
 
@@ -26,6 +27,11 @@ class HudDemoController : public Component {
   ObjectRef<Text> timerText;
   ObjectRef<Text> aimSpeedText;
   ObjectRef<AudioSource> shotSource;
+  ObjectRef<Camera> worldCamera;    // zooms in while aiming
+  ObjectRef<Camera> weaponCamera;   // off while aiming: the scope replaces the rifle
+  float defaultFov = 40.0f;         // degrees
+  float aimFov = 8.0f;              // degrees through the scope
+  float fovSpeed = 15.0f;           // blend rate per second
   std::shared_ptr<AudioClip> shotSound;
   std::shared_ptr<AudioClip> reloadSound;
   int magazine = 5;       // rounds per magazine
