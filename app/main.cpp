@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/Registration.h"
 #include "app/Summary.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   sl::Paths::SetDataDir(sl::Paths::ResolveDataDir(opt.dataDir));
   sl::Paths::SetContentDir(opt.contentDir);
 
+  sl::RegisterEngineTypes();
   if (opt.checkContent) {
     std::string dir = opt.checkContentDir.empty() ? opt.contentDir : opt.checkContentDir;
     sl::ContentReport report = sl::Content::Check(dir);
