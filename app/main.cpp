@@ -23,6 +23,7 @@
 #include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/scenes/DemoScene.h"
+#include "game/weapon/RegisterWeaponTypes.h"
 
 int main(int argc, char** argv) {
   sl::AppOptions opt;
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   sl::Paths::SetContentDir(opt.contentDir);
 
   sl::RegisterEngineTypes();
+  sl::game::RegisterWeaponTypes();
   if (opt.checkContent) {
     std::string dir = opt.checkContentDir.empty() ? opt.contentDir : opt.checkContentDir;
     sl::ContentReport report = sl::Content::Check(dir);

@@ -1,13 +1,16 @@
 #include "game/weapon/RegisterWeaponTypes.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/content/AssetCache.h"
 #include "engine/content/ContentFieldKinds.h"
 #include "engine/content/RecordInfo.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/weapon/AICharacterControl.h"
@@ -36,8 +39,10 @@
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/RayTest.h"
 #include "game/weapon/RotateAroundCamera.h"
+#include "game/weapon/SceneAtmosphere.h"
 #include "game/weapon/SliderHandler.h"
 #include "game/weapon/SniperScriptLPFP.h"
+#include "game/weapon/SpentCase.h"
 #include "game/weapon/TargetScript.h"
 
 namespace sl::game {
@@ -47,11 +52,14 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterRef<Animator>();
   ContentFieldKinds::RegisterRef<Camera>();
   ContentFieldKinds::RegisterRef<Collider>();
+  ContentFieldKinds::RegisterRef<Light>();
   ContentFieldKinds::RegisterRef<LineRenderer>();
   ContentFieldKinds::RegisterRef<NavMeshAgent>();
   ContentFieldKinds::RegisterRef<ParticleSystem>();
   ContentFieldKinds::RegisterRef<Renderer>();
   ContentFieldKinds::RegisterRef<Rigidbody>();
+  // Materials as assets: a file under materials/ or an object written in place.
+  AssetCache::RegisterReflected<Material>("materials/");
 
   ContentFieldKinds::RegisterObjectType<HealthManager>();
   ContentFieldKinds::RegisterObjectType<HitCheck>();
@@ -81,6 +89,8 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<LaserScript>();
   ContentFieldKinds::RegisterObjectType<TargetScript>();
   ContentFieldKinds::RegisterObjectType<GasTankScript>();
+  ContentFieldKinds::RegisterObjectType<SceneAtmosphere>();
+  ContentFieldKinds::RegisterObjectType<SpentCase>();
 
   RecordInfo::Register<MouseLookClamp>("MouseLookClamp")
       .Field("XSensitivity", &MouseLookClamp::XSensitivity)

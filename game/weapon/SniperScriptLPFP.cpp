@@ -166,7 +166,11 @@ void SniperScriptLPFP::Update() {
 
   if (Image* c = crossHairImage()) c->SetEnabled(!isAiming);
   if (ring) ring->SetEnabled(isAiming);
-  if (Image* s = scopeImage()) s->SetEnabled(isAiming);
+  // The scope overlay is an object of its own (the mask with the reticle over it).
+  if (Image* s = scopeImage()) {
+    s->SetEnabled(isAiming);
+    if (s->gameObject()->activeSelf() != isAiming) s->gameObject()->SetActive(isAiming);
+  }
   if (Camera* g = gunCamera.get()) g->SetEnabled(!isAiming);
 
   if (randomMuzzleflash) randomMuzzleflashValue = Random::Range(minRandomValue, maxRandomValue);

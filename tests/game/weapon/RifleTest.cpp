@@ -52,7 +52,7 @@ TEST_F(RifleTest, TheScopeStaysUpThroughAShortReleaseWithoutAGap) {
   app().RunFrames(30);
   ASSERT_TRUE(rig.rifle->isAiming);
   EXPECT_LT(rig.main->fieldOfView, 21.0f);
-  EXPECT_TRUE(rig.scope->enabled() && rig.ring->enabled());
+  EXPECT_TRUE(rig.scope->gameObject()->activeSelf() && rig.ring->enabled());
   EXPECT_FALSE(rig.crossHair->enabled());
   EXPECT_FALSE(rig.gun->enabled()) << "the overlay replaces the rifle model";
   float fov = rig.main->fieldOfView;
@@ -77,7 +77,7 @@ TEST_F(RifleTest, TheScopeStaysUpThroughAShortReleaseWithoutAGap) {
   app().RunFor(1.0f);
   EXPECT_GT(rig.main->fieldOfView, 39.0f);
   EXPECT_TRUE(rig.crossHair->enabled());
-  EXPECT_FALSE(rig.scope->enabled());
+  EXPECT_FALSE(rig.scope->gameObject()->activeSelf());
   EXPECT_TRUE(rig.gun->enabled());
 }
 
