@@ -19,6 +19,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/RegisterInputTypes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -87,6 +88,7 @@ class WeaponTest : public ::testing::Test {
     RegisterAnimationTypes();
     RegisterAudioTypes();
     RegisterUiTypes();
+    RegisterInputTypes();
     RegisterWeaponTypes();
     Time::timeScale = 1.0f;
     app_ = std::make_unique<Application>();
