@@ -339,3 +339,86 @@ TEST_F(RifleTest, InspectBlocksFireAndHandReload) {
 
 }  // namespace
 }  // namespace sl::game::test
+
+namespace sl::game::test {
+
+// Stand-ins for the level's objects of other rooms, reached by their reflected names.
+class KillCamera : public Component {
+  SL_OBJECT(KillCamera, Component)
+ public:
+  int reloads = 0;
+  void Reload() { ++reloads; }
+};
+inline void KillCamera::Reflect(TypeBuilder<KillCamera>& t) { t.Method("Reload", &KillCamera::Reload); }
+
+class InGame : public Component {
+  SL_OBJECT(InGame, Component)
+ public:
+  int AllSpawnEnemyCount = 0;
+  ObjectRef<Image> CrossHair, CrossHairCount, Scope;
+};
+inline void InGame::Reflect(TypeBuilder<InGame>& t) {
+  t.Field("AllSpawnEnemyCount", &InGame::AllSpawnEnemyCount)
+      .Field("CrossHair", &InGame::CrossHair)
+      .Field("CrossHairCount", &InGame::CrossHairCount)
+      .Field("Scope", &InGame::Scope);
+}
+
+namespace {
+
+class RifleInLevelTest : public WeaponTest {
+ protected:
+  RifleInLevelTest() {
+    TypeRegistry::Instance().Register<KillCamera>();
+    TypeRegistry::Instance().Register<InGame>();
+    GameObject* level = GameObject::Create("Level");
+    killCamera = level->AddComponent<KillCamera>();
+    inGame = level->AddComponent<InGame>();
+    rig = MakeRig();
+    RunUntil(1.0f);
+  }
+  KillCamera* killCamera;
+  InGame* inGame;
+  Rig rig;
+};
+
+TEST_F(RifleInLevelTest, AHandReloadAlwaysCutsToTheKillCameraAndKeepsTheLayer) {
+  Tap(KeyCode::R);
+  EXPECT_EQ(killCamera->reloads, 1);
+  EXPECT_EQ(rig.body->layer(), 11);
+}
+
+TEST_F(RifleInLevelTest, AnAutomaticReloadCutsOnlyWhileEnemiesWereSpawned) {
+  rig.rifle->autoReload = true;
+  rig.rifle->autoReloadDelay = 0.2f;
+  struct Case {
+    int enemies;
+    bool cuts;
+  };
+  for (Case c : {Case{0, false}, Case{3, true}}) {
+    inGame->AllSpawnEnemyCount = c.enemies;
+    killCamera->reloads = 0;
+    rig.body->SetLayer(11);
+    rig.rifle->currentAmmo = 0;
+    app().RunFor(0.5f);
+    EXPECT_EQ(rig.rifle->currentAmmo, 6);
+    EXPECT_EQ(killCamera->reloads > 0, c.cuts) << c.enemies;
+    EXPECT_EQ(rig.body->layer(), 2) << "off the ray layer until the kill camera hands back";
+    app().RunFor(3.0f);  // the reload animation ends
+  }
+}
+
+TEST_F(RifleInLevelTest, TheLevelsHudPiecesWinOverTheRiflesOwn) {
+  auto* levelRing = GameObject::Create("Level Ring")->AddComponent<Image>();
+  levelRing->fillAmount = 0.0f;
+  inGame->CrossHairCount = levelRing;
+  app().RunFor(0.5f);
+  EXPECT_GT(levelRing->fillAmount, 0.4f);
+  EXPECT_EQ(rig.rifle->readinessRing(), levelRing);
+  Tap(KeyCode::Mouse0);
+  EXPECT_FLOAT_EQ(levelRing->fillAmount, 0.0f) << "a shot empties the ring";
+  EXPECT_EQ(rig.rifle->crossHairImage(), rig.crossHair) << "the rifle's own where the level has none";
+}
+
+}  // namespace
+}  // namespace sl::game::test
