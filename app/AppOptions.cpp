@@ -19,6 +19,10 @@ void AppOptions::Declare(CLI::App& cli) {
   cli.add_option("--log", logFile, "Also write log lines to this file");
   cli.add_flag("--summary", summary, "Print a JSON summary on exit");
   cli.add_option("--scene", scene, "Scene to start in");
+  cli.add_option("--remote-config", remoteConfig, "Address of the remote configuration (file://, http://, https://)");
+  cli.add_option("--ads", adsFile, "Ad network settings (JSON)");
+  cli.add_option("--analytics", analyticsFile, "File the analytics events are appended to");
+  cli.add_option("--language", language, "System language, by name or locale (Turkish, tr_TR)");
 }
 
 bool AppOptions::Validate(std::string& error) {

@@ -19,6 +19,10 @@ struct AppOptions {
   std::string logFile;
   bool summary = false;
   std::string scene;
+  std::string remoteConfig;
+  std::string adsFile;
+  std::string analyticsFile;
+  std::string language;
 
   void Declare(CLI::App& cli);
   // Checks values the parser cannot; decides headless when there is no display.

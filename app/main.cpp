@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
+#include "engine/services/ServicesBootstrap.h"
 
 int main(int argc, char** argv) {
   sl::AppOptions opt;
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
   sl::Summary summary;
   {
     sl::Application app(config);
+    sl::ServicesOptions services{opt.remoteConfig, opt.adsFile, opt.analyticsFile, opt.language};
+    if (!sl::ServicesBootstrap::Install(app, services, &error)) {
+      std::fprintf(stderr, "scopeline: %s\n", error.c_str());
+      return 2;
+    }
     sl::SceneManager::RegisterScene("Empty", [](sl::Scene&) { return true; });
     sl::SceneManager::LoadScene(opt.scene.empty() ? "Empty" : opt.scene);
     app.Run();

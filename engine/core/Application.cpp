@@ -29,6 +29,7 @@ Application::~Application() {
   Shutdown();
   world_.Clear();
   // Subsystems go in reverse order of their phase order.
+  pending_.clear();
   while (!subsystems_.empty()) subsystems_.pop_back();
   byType_.clear();
   gInstance = nullptr;
@@ -51,7 +52,14 @@ void Application::AddSubsystem(std::unique_ptr<Subsystem> s) {
 
 void Application::AddSubsystemTyped(std::unique_ptr<Subsystem> s, std::type_index type) {
   byType_[type] = s.get();
-  subsystems_.push_back(std::move(s));
+  pending_.push_back(std::move(s));
+  if (iterating_ == 0) MergePending();
+}
+
+void Application::MergePending() {
+  if (pending_.empty()) return;
+  for (auto& s : pending_) subsystems_.push_back(std::move(s));
+  pending_.clear();
   std::stable_sort(subsystems_.begin(), subsystems_.end(),
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
@@ -78,18 +86,18 @@ void Application::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   world_.ForEachActiveComponent([paused](Component* c) { c->OnApplicationPause(paused); });
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnPause(paused);
+  ForEachSubsystem([&](Subsystem& s) { s.OnPause(paused); });
 }
 
 void Application::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   world_.ForEachActiveComponent([](Component* c) { c->OnApplicationQuit(); });
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnQuit();
+  ForEachSubsystem([&](Subsystem& s) { s.OnQuit(); });
 }
 
 void Application::NotifySceneLoaded(Scene& scene) {
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->OnSceneLoaded(scene);
+  ForEachSubsystem([&](Subsystem& s) { s.OnSceneLoaded(scene); });
 }
 
 void Application::AdvanceTime() {
@@ -125,7 +133,7 @@ void Application::Frame() {
   auto start = std::chrono::steady_clock::now();
   // 1. Main-thread work posted by services, platform events, time.
   DrainPosted();
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->BeginFrame();
+  ForEachSubsystem([&](Subsystem& s) { s.BeginFrame(); });
   AdvanceTime();
 
   if (!paused_) {
@@ -141,7 +149,7 @@ void Application::Frame() {
       Time::deltaTime = static_cast<float>(fdt);
       Time::fixedTime += static_cast<float>(fdt);
       world_.RunFixedUpdate();
-      for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(static_cast<float>(fdt));
+      ForEachSubsystem([&](Subsystem& s) { s.FixedStep(static_cast<float>(fdt)); });
       Time::inFixedTimeStep = false;
       Time::deltaTime = frameDelta;
     }
@@ -152,18 +160,18 @@ void Application::Frame() {
     // 4. Delayed calls and sequences.
     world_.RunScheduler(Time::timeAsDouble, static_cast<double>(Time::unscaledTime), Time::frameCount);
     // 5. Agents, animators, root motion, IK.
-    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterUpdate(Time::deltaTime);
+    ForEachSubsystem([&](Subsystem& s) { s.AfterUpdate(Time::deltaTime); });
     // 6. LateUpdate.
     world_.RunLateUpdate();
     // 7. Destruction and scene change.
     world_.AdvanceLoads(Time::unscaledDeltaTime);
     world_.EndOfFrame();
   }
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->EndFrame();
+  ForEachSubsystem([&](Subsystem& s) { s.EndFrame(); });
 
   // 8. Draw.
   if (!config_.headless) {
-    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Render();
+    ForEachSubsystem([&](Subsystem& s) { s.Render(); });
   }
 
   auto end = std::chrono::steady_clock::now();

@@ -98,12 +98,22 @@ class Application {
 
  private:
   void AddSubsystemTyped(std::unique_ptr<Subsystem> s, std::type_index type);
+  // Calls fn on each subsystem in order; subsystems added meanwhile join after the pass.
+  template <class Fn>
+  void ForEachSubsystem(Fn&& fn) {
+    ++iterating_;
+    for (size_t i = 0; i < subsystems_.size(); ++i) fn(*subsystems_[i]);
+    if (--iterating_ == 0) MergePending();
+  }
+  void MergePending();
   void AdvanceTime();
   void DrainPosted();
 
   AppConfig config_;
   World world_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;  // sorted by order()
+  std::vector<std::unique_ptr<Subsystem>> pending_;     // added during a pass
+  int iterating_ = 0;
   std::unordered_map<std::type_index, Subsystem*> byType_;
   std::mutex postMutex_;
   std::vector<std::function<void()>> posted_;

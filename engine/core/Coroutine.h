@@ -25,7 +25,13 @@ class Coroutine {
     double until = 0.0;               // scaled (Seconds) or unscaled (Realtime) time to resume at
     int frame = 0;                    // frame counted when the wait began
     std::function<bool()> predicate;  // for Until
-    Handle child;                     // for Child: the nested sequence
+    Handle child;                     // for Child: the nested sequence, owned by this frame
+    promise_type() = default;
+    promise_type(const promise_type&) = delete;
+    promise_type& operator=(const promise_type&) = delete;
+    ~promise_type() {
+      if (child) child.destroy();
+    }
     Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

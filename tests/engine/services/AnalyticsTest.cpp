@@ -1,0 +1,108 @@
+#include "engine/services/Analytics.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "TempDir.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Paths.h"
+#include "engine/services/AnalyticsSystem.h"
+
+namespace sl {
+namespace {
+
+std::vector<nlohmann::json> ReadLines(const std::string& path) {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));  // throws on a bad line
+  return out;
+}
+
+TEST(AnalyticsTest, EventsAreJsonLinesWithRisingSequence) {
+  test::TempDir dir;
+  const std::string path = dir.Path("events.jsonl");
+  std::string session;
+  {
+    Analytics a;
+    a.SetFile(path);
+    session = a.sessionId();
+    a.LogSelectContent("LevelStart", "Start 3");
+    a.LogLogin();
+    a.LogEvent("custom", {{"a", "1"}, {"quote", "say \"hi\"\n"}, {"bad utf8", "\xff\xfe"}});
+    EXPECT_FALSE(std::filesystem::exists(path));  // nothing before the flush
+    ASSERT_TRUE(a.Flush());
+    a.LogSelectContent("Rate", "Kabul");
+  }  // the last line goes out when the service ends
+
+  auto lines = ReadLines(path);
+  ASSERT_EQ(lines.size(), 4u);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i]["seq"].get<long long>(), static_cast<long long>(i + 1));
+    EXPECT_EQ(lines[i]["session_id"].get<std::string>(), session);
+    EXPECT_TRUE(lines[i]["time"].is_string());
+  }
+  EXPECT_EQ(lines[0]["name"], "select_content");
+  EXPECT_EQ(lines[0]["params"], (nlohmann::json{{"content_type", "LevelStart"}, {"item_id", "Start 3"}}));
+  EXPECT_EQ(lines[1]["name"], "login");
+  EXPECT_TRUE(lines[1]["params"].empty());
+  EXPECT_EQ(lines[2]["params"]["quote"], "say \"hi\"\n");
+  EXPECT_EQ(lines[3]["params"]["item_id"], "Kabul");
+
+  // A second session appends with its own id and numbers from 1 again.
+  {
+    Analytics b;
+    b.SetFile(path);
+    EXPECT_NE(b.sessionId(), session);
+    b.LogLogin();
+  }
+  lines = ReadLines(path);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[4]["seq"], 1);
+}
+
+TEST(AnalyticsTest, WriteErrorIsReportedOnceAndLinesWait) {
+  test::TempDir dir;
+  LogCapture log;
+  Analytics a;
+  a.SetFile(dir.Path("missing-folder/events.jsonl"));
+  a.LogSelectContent("Dead", "Mission 1");
+  EXPECT_FALSE(a.Flush());
+  a.LogSelectContent("Dead", "Mission 2");
+  EXPECT_FALSE(a.Flush());
+  EXPECT_EQ(log.Count("Analytics: cannot write"), 1);
+  EXPECT_EQ(a.pendingLines(), 2u);
+
+  a.SetFile(dir.Path("events.jsonl"));
+  EXPECT_TRUE(a.Flush());
+  auto lines = ReadLines(dir.Path("events.jsonl"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1]["params"]["item_id"], "Mission 2");
+}
+
+TEST(AnalyticsTest, UnwritableFileKeepsABoundedBacklog) {
+  LogCapture log;
+  Analytics a;
+  a.SetFile("/nonexistent-dir/events.jsonl");
+  for (size_t i = 0; i < Analytics::kMaxPendingLines + 5; ++i) a.LogLogin();
+  EXPECT_EQ(a.pendingLines(), Analytics::kMaxPendingLines);
+  EXPECT_EQ(a.droppedLines(), 5);
+}
+
+TEST(AnalyticsTest, FrameEndFlushesIntoTheDataFolder) {
+  test::TempDir dir;
+  Paths::SetDataDir(dir.Path("data"));
+  Application app;
+  AnalyticsSystem::Get().LogSelectContent("Windows", "Shop");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("data/analytics.jsonl")));
+  app.Frame();
+  auto lines = ReadLines(dir.Path("data/analytics.jsonl"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["params"]["item_id"], "Shop");
+}
+
+}  // namespace
+}  // namespace sl
