@@ -48,13 +48,15 @@ void Firebase_Remote::FetchDataAsync() {
   Debug::Log("Fetching data...");
   RemoteConfig* rc = Application::instance().GetOrCreateSubsystem<RemoteConfig>();
   Task task = rc->FetchAsync(std::chrono::seconds(0));
+  // The start-up scene usually moves on before the fetch ends: the result still reaches the
+  // store, and the fields are mirrored only while this component lives.
   ObjectRef<Firebase_Remote> self = this;
-  task.ContinueWithOnMainThread([self](const Task& t) {
-    if (Firebase_Remote* me = self.get()) me->FetchComplete(t);
-  });
+  task.ContinueWithOnMainThread([self](const Task& t) { CompleteFetch(t, self.get()); });
 }
 
-void Firebase_Remote::FetchComplete(const Task& task) {
+void Firebase_Remote::FetchComplete(const Task& task) { CompleteFetch(task, this); }
+
+void Firebase_Remote::CompleteFetch(const Task& task, Firebase_Remote* mirror) {
   RemoteConfig* rc = Application::instance().GetOrCreateSubsystem<RemoteConfig>();
   if (task.isCanceled()) {
     Debug::Log("Fetch canceled.");
@@ -63,7 +65,7 @@ void Firebase_Remote::FetchComplete(const Task& task) {
   } else if (task.isCompleted()) {
     PlayerPrefs::SetInt("LeftGift", 0);
     PlayerPrefs::SetInt("RentGift", 0);
-    CopyTunables();
+    CopyTunables(mirror);
     Debug::Log("Fetch completed successfully!");
   }
   switch (rc->lastFetchStatus()) {
@@ -71,7 +73,7 @@ void Firebase_Remote::FetchComplete(const Task& task) {
       rc->Activate();
       Debug::Log(Format("Remote data loaded and ready (last fetch time {0}).",
                         RemoteConfig::FormatTime(rc->lastFetchTime())));
-      CopyTunables();
+      CopyTunables(mirror);
       break;
     case LastFetchStatus::Failure:
       if (rc->lastFetchFailureReason() == FetchFailureReason::Throttled) {
@@ -86,26 +88,36 @@ void Firebase_Remote::FetchComplete(const Task& task) {
   }
 }
 
-void Firebase_Remote::CopyTunables() {
+void Firebase_Remote::CopyTunables(Firebase_Remote* mirror) {
   RemoteConfig* rc = Application::instance().GetOrCreateSubsystem<RemoteConfig>();
-  FastShoot = rc->GetBoolean("fast_shot");
-  GameManager::SetFastShoot(FastShoot);
-  AdsPeriod = static_cast<int>(rc->GetLong("ads_period"));
-  GameManager::SetAdsPeriod(AdsPeriod);
-  TurkceMetin = rc->GetString("turkce_metin");
-  GameManager::SetTurkishText(TurkceMetin);
-  GunShotError = static_cast<float>(rc->GetDouble("gun_shot_error_rate"));
-  GameManager::SetGunShotErrorRate(GunShotError);
-  alarmTime = static_cast<float>(rc->GetDouble("alarm_time_m2"));
-  GameManager::SetAlarmTimeM2(alarmTime);
-  deadTimeM7 = static_cast<float>(rc->GetDouble("dead_time_m7"));
-  GameManager::SetDeadTimeM7(deadTimeM7);
-  AddTimeM6 = static_cast<float>(rc->GetDouble("add_time_m6"));
-  GameManager::SetAddTimeM6(AddTimeM6);
-  AddTimeM5 = static_cast<float>(rc->GetDouble("add_time_m5"));
-  GameManager::SetAddTimeM5(AddTimeM5);
-  AddTimeM3 = static_cast<float>(rc->GetDouble("add_time_m3"));
-  GameManager::SetAddTimeM3(AddTimeM3);
+  bool fastShoot = rc->GetBoolean("fast_shot");
+  GameManager::SetFastShoot(fastShoot);
+  int adsPeriod = static_cast<int>(rc->GetLong("ads_period"));
+  GameManager::SetAdsPeriod(adsPeriod);
+  std::string turkce = rc->GetString("turkce_metin");
+  GameManager::SetTurkishText(turkce);
+  float gunShotError = static_cast<float>(rc->GetDouble("gun_shot_error_rate"));
+  GameManager::SetGunShotErrorRate(gunShotError);
+  float alarm = static_cast<float>(rc->GetDouble("alarm_time_m2"));
+  GameManager::SetAlarmTimeM2(alarm);
+  float deadM7 = static_cast<float>(rc->GetDouble("dead_time_m7"));
+  GameManager::SetDeadTimeM7(deadM7);
+  float addM6 = static_cast<float>(rc->GetDouble("add_time_m6"));
+  GameManager::SetAddTimeM6(addM6);
+  float addM5 = static_cast<float>(rc->GetDouble("add_time_m5"));
+  GameManager::SetAddTimeM5(addM5);
+  float addM3 = static_cast<float>(rc->GetDouble("add_time_m3"));
+  GameManager::SetAddTimeM3(addM3);
+  if (!mirror) return;
+  mirror->FastShoot = fastShoot;
+  mirror->AdsPeriod = adsPeriod;
+  mirror->TurkceMetin = turkce;
+  mirror->GunShotError = gunShotError;
+  mirror->alarmTime = alarm;
+  mirror->deadTimeM7 = deadM7;
+  mirror->AddTimeM6 = addM6;
+  mirror->AddTimeM5 = addM5;
+  mirror->AddTimeM3 = addM3;
 }
 
 }  // namespace sl::game

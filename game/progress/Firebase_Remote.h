@@ -38,8 +38,12 @@ class Firebase_Remote : public Component {
   void FetchDataAsync();
   void FetchComplete(const Task& task);
 
+  // The completion step; mirror (may be null) receives the values read.
+  static void CompleteFetch(const Task& task, Firebase_Remote* mirror);
+
  private:
-  void CopyTunables();
+  // Reads each remote key and writes its saved copy, in the fixed order.
+  static void CopyTunables(Firebase_Remote* mirror);
 };
 
 }  // namespace sl::game

@@ -1,5 +1,6 @@
 #include "game/progress/GameManager_Korvid.h"
 
+#include "engine/core/GameObject.h"
 #include "game/progress/GameManager.h"
 
 namespace sl::game {
