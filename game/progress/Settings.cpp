@@ -5,6 +5,7 @@
 #include "engine/services/Device.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/progress/Firebase_Analytics.h"
+#include "game/progress/SoundManager.h"
 
 namespace sl::game {
 
@@ -45,25 +46,31 @@ void Settings::Start() {
   _RateCount = RateCount();
 }
 
-void Settings::changeQuality(bool Quality) { qualityLevel = Quality ? 1 : 0; }
+void Settings::changeQuality(bool Quality) { ApplyQuality(Quality); }
 
-void Settings::checkMusic(bool MusicBool) {
-  AudioSource* music = Music.get();
+void Settings::checkMusic(bool MusicBool) { ApplyMusic(Music.get(), MusicBool); }
+
+void Settings::checkVibrator(bool vibrator) { ApplyVibrator(vibrator); }
+
+void Settings::ApplyQuality(bool high) { qualityLevel = high ? 1 : 0; }
+
+void Settings::ApplyMusic(AudioSource* music, bool on) {
+  if (!music && SoundManager::instance) music = SoundManager::instance->BackroundMusic.get();
   if (!music) return;
-  if (MusicBool) {
+  if (on) {
     if (!music->isPlaying()) music->Play();
   } else {
     music->Stop();
   }
 }
 
-void Settings::checkVibrator(bool vibrator) {
+void Settings::ApplyVibrator(bool on) {
   // The player's shooting component carries the flag as its reflected field "vibrator".
   for (GameObject* go : AllGameObjects()) {
     for (const auto& c : go->components()) {
       if (c->GetType().name() != "PlayerShooting") continue;
       const FieldInfo* f = c->GetType().FindField("vibrator");
-      if (f && f->type == typeid(bool)) f->Get<bool>(c.get()) = vibrator;
+      if (f && f->type == typeid(bool)) f->Get<bool>(c.get()) = on;
     }
   }
 }

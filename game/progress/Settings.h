@@ -22,7 +22,7 @@ class Settings : public Component {
 
   ObjectRef<GameObject> Duyuru;  // announcement, shown to Turkish players
   std::string Dil;               // not read by the game
-  ObjectRef<AudioSource> Music;  // the scene's background music
+  ObjectRef<AudioSource> Music;  // the scene's background music; none: the sound manager's
   ObjectRef<GameObject> rateApp; // the rate prompt panel
   int RateInterval = 0;          // the start count at which the prompt shows
   int _RateCount = 0;            // copy of the saved counter after the start step
@@ -45,6 +45,11 @@ class Settings : public Component {
   void RateClick(bool press);
   // Shows the announcement when the device speaks Turkish.
   void DuyuruEnable();
+
+  // The same steps for switches in a scene without a settings object.
+  static void ApplyMusic(AudioSource* music, bool on);
+  static void ApplyQuality(bool high);
+  static void ApplyVibrator(bool on);
 };
 
 }  // namespace sl::game
