@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/progress/Settings.h"
@@ -104,7 +105,7 @@ void ToggleController::Apply() {
 
 void ToggleController::SetIconAlpha(GameObject* icon, float alpha) {
   if (!icon) return;
-  if (Image* image = icon->GetComponent<Image>()) image->color.a = alpha;
+  if (sl::Graphic* g = icon->GetComponent<sl::Graphic>()) g->color.a = alpha;
 }
 
 }  // namespace sl::game
