@@ -14,6 +14,8 @@
 #include "game/progress/FirebaseInGame.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/Settings.h"
+#include "game/progress/TextLangugae.h"
+#include "engine/ui/Text.h"
 
 namespace sl::game {
 namespace {
@@ -143,6 +145,26 @@ TEST_F(SettingsTest, ControlAnalyticsCarryTheirTexts) {
   EXPECT_NE(events.find("\"Shop\""), std::string::npos);
   EXPECT_NE(events.find("\"NoAds\""), std::string::npos);
   EXPECT_NE(events.find("\"LevelCount 2800\""), std::string::npos);
+}
+
+TEST_F(SettingsTest, TurkishDevicesGetTheTurkishLabels) {
+  for (const char* language : {"English", "Turkish"}) {
+    ASSERT_TRUE(Device::Get().SetLanguage(language));
+    GameObject* go = GameObject::Create("Menu");
+    go->SetActive(false);
+    auto* play = GameObject::Create("Play", go->transform())->AddComponent<Text>();
+    auto* close = GameObject::Create("Close", go->transform())->AddComponent<Text>();
+    play->text = "PLAY";
+    close->text = "CLOSE";
+    auto* swap = go->AddComponent<TextLangugae>();
+    swap->Texts = {play, close};
+    swap->StringsTurkish = {"OYNA", "KAPAT"};
+    go->SetActive(true);
+    app->RunFrames(1);
+    bool turkish = std::string(language) == "Turkish";
+    EXPECT_EQ(play->text, turkish ? "OYNA" : "PLAY") << language;
+    EXPECT_EQ(close->text, turkish ? "KAPAT" : "CLOSE") << language;
+  }
 }
 
 }  // namespace
