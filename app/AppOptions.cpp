@@ -23,6 +23,14 @@ void AppOptions::Declare(CLI::App& cli) {
   cli.add_option("--ads", adsFile, "Ad network settings (JSON)");
   cli.add_option("--analytics", analyticsFile, "File the analytics events are appended to");
   cli.add_option("--language", language, "System language, by name or locale (Turkish, tr_TR)");
+  cli.add_option("--check-content", checkContentDir,
+                 "Load every scene, template and asset of DIR (default: the content folder), print each error "
+                 "and exit non-zero when there is any")
+      ->expected(0, 1);
+  cli.add_option("--screenshot", screenshot, "Write a PNG of the window to this file (see --at)");
+  cli.add_option("--at", at, "Game time of the screenshot, seconds")->check(CLI::NonNegativeNumber);
+  cli.add_option("--width", width, "Window width, pixels")->check(CLI::Range(64, 8192));
+  cli.add_option("--height", height, "Window height, pixels")->check(CLI::Range(64, 8192));
 }
 
 bool AppOptions::Validate(std::string& error) {

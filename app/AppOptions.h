@@ -23,6 +23,12 @@ struct AppOptions {
   std::string adsFile;
   std::string analyticsFile;
   std::string language;
+  bool checkContent = false;    // --check-content given
+  std::string checkContentDir;  // its folder; empty: the content folder
+  std::string screenshot;  // PNG written at `at` seconds of game time (windowed runs)
+  float at = 0.0f;
+  int width = 1280;  // window size, pixels
+  int height = 720;
 
   void Declare(CLI::App& cli);
   // Checks values the parser cannot; decides headless when there is no display.

@@ -3,15 +3,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
 #include "app/Summary.h"
+#include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenshotTaker.h"
+#include "engine/render/Window.h"
 #include "engine/services/ServicesBootstrap.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/scenes/DemoScene.h"
 
 int main(int argc, char** argv) {
   sl::AppOptions opt;
@@ -23,6 +30,7 @@ int main(int argc, char** argv) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
   }
+  opt.checkContent = cli.count("--check-content") > 0;
   std::string error;
   if (!opt.Validate(error)) {
     std::fprintf(stderr, "scopeline: %s\n", error.c_str());
@@ -36,12 +44,33 @@ int main(int argc, char** argv) {
   sl::Paths::SetDataDir(sl::Paths::ResolveDataDir(opt.dataDir));
   sl::Paths::SetContentDir(opt.contentDir);
 
+  if (opt.checkContent) {
+    std::string dir = opt.checkContentDir.empty() ? opt.contentDir : opt.checkContentDir;
+    sl::ContentReport report = sl::Content::Check(dir);
+    for (auto& e : report.errors) std::printf("%s\n", e.ToString().c_str());
+    std::printf("content check of %s: %d scenes, %d templates, %d assets, %d files, %zu errors\n", dir.c_str(),
+                report.scenes, report.templates, report.assets, report.files, report.errors.size());
+    return report.ok() ? 0 : 1;
+  }
+
   sl::AppConfig config;
   config.headless = opt.headless;
   config.frameTime = opt.frameTime;
   config.seed = opt.seed;
   config.maxFrames = opt.maxFrames;
   config.maxSeconds = opt.maxSeconds;
+
+  std::shared_ptr<sl::Window> window;
+  if (!config.headless) {
+    sl::WindowSettings ws;
+    ws.width = opt.width;
+    ws.height = opt.height;
+    window = sl::Window::Open(ws, &error);
+    if (!window) {
+      sl::Debug::LogWarning("no window (" + error + "); running headless");
+      config.headless = true;
+    }
+  }
 
   sl::Summary summary;
   {
@@ -51,8 +80,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "scopeline: %s\n", error.c_str());
       return 2;
     }
+    sl::Content::Install(opt.contentDir);
+    // Open (and, after a crash, recover) the saved store before the first frame.
+    sl::PlayerPrefs::HasKey("FIRSTTIMEOPENING");
+    if (window && !sl::RenderSystem::InstallWindowed(app, window)) return 1;
+    if (!opt.screenshot.empty()) {
+      if (window) app.AddSubsystem(std::make_unique<sl::ScreenshotTaker>(opt.screenshot, opt.at));
+      else sl::Debug::LogWarning("--screenshot needs a window; none is taken in a headless run");
+    }
     sl::SceneManager::RegisterScene("Empty", [](sl::Scene&) { return true; });
-    sl::SceneManager::LoadScene(opt.scene.empty() ? "Empty" : opt.scene);
+    sl::DemoScene::Register();
+    sl::SceneManager::LoadScene(opt.scene.empty() ? sl::DemoScene::kName : opt.scene);
     app.Run();
     app.Shutdown();
     summary.frames = app.frameStats().frames;

@@ -91,6 +91,7 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   GameObject* gameObject_ = nullptr;
+  size_t worldIndex_ = 0;  // slot in the world's component list
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

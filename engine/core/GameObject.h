@@ -96,6 +96,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   Scene* scene_ = nullptr;
+  size_t worldIndex_ = 0;  // slot in the world's object list
 };
 
 // Every live object of the active and the persistent scene with a component of type T.

@@ -29,6 +29,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
   GameObject* raw = go.get();
   raw->name_ = name;
   raw->scene_ = parent ? parent->gameObject()->scene_ : active_.get();
+  raw->worldIndex_ = objects_.size();
   objects_.push_back(std::move(go));
   auto t = std::make_unique<Transform>();
   raw->transform_ = t.get();
@@ -58,6 +59,7 @@ std::vector<GameObject*> World::RootsOf(const Scene* scene) const {
 
 void World::Register(Component* c) {
   if (dynamic_cast<Transform*>(c)) return;
+  c->worldIndex_ = components_.size();
   components_.push_back(c);
   GameObject* go = c->gameObject_;
   if (go->activeInHierarchy_) {
@@ -225,27 +227,27 @@ void World::DestroyObjectTree(GameObject* go) {
   // Objects made by OnDestroy under this tree are freed with it.
   if (go->transform_->parent()) std::erase(go->transform_->parent()->children_, go->transform_);
   go->transform_->parent_ = nullptr;
-  std::unordered_map<const GameObject*, bool> doomed;
+  std::vector<GameObject*> doomed;
   stack = {go};
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
-    doomed[g] = true;
+    doomed.push_back(g);
     for (Transform* t : g->transform_->children()) stack.push_back(t->gameObject_);
   }
-  for (auto& c : components_)
-    if (c && doomed.count(c->gameObject_)) c = nullptr;
-  for (auto& o : objects_)
-    if (o && doomed.count(o.get())) {
-      for (auto& c : o->components_) c->cell()->object = nullptr;
-      o->cell()->object = nullptr;
+  for (GameObject* g : doomed) {
+    for (auto& c : g->components_) {
+      if (c.get() != g->transform_ && c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c.get())
+        components_[c->worldIndex_] = nullptr;
+      c->cell()->object = nullptr;
     }
-  for (auto& o : objects_)
-    if (o && doomed.count(o.get())) {
-      o->transform_->children_.clear();
-      o->transform_->parent_ = nullptr;
-      o.reset();
-    }
+    g->cell()->object = nullptr;
+  }
+  for (GameObject* g : doomed) {
+    g->transform_->children_.clear();
+    g->transform_->parent_ = nullptr;
+    objects_[g->worldIndex_].reset();
+  }
   needsCompact_ = true;
 }
 
@@ -264,8 +266,7 @@ void World::DestroyNow(Object* obj) {
     c->awoken_ = false;
     c->OnDestroy();
   }
-  for (auto& e : components_)
-    if (e == c) e = nullptr;
+  if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) components_[c->worldIndex_] = nullptr;
   c->cell()->object = nullptr;
   auto it = std::find_if(go->components_.begin(), go->components_.end(),
                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -277,6 +278,8 @@ void World::Compact() {
   if (!needsCompact_) return;
   std::erase(components_, nullptr);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
   needsCompact_ = false;
 }
 
@@ -418,6 +421,7 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
     g->activeSelf_ = src->activeSelf_;
     g->activeInHierarchy_ = false;
     g->scene_ = dstParent ? dstParent->gameObject()->scene_ : active_.get();
+    g->worldIndex_ = objects_.size();
     objects_.push_back(std::move(go));
     auto t = std::make_unique<Transform>();
     g->transform_ = t.get();
@@ -445,6 +449,7 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
       }
       dc->gameObject_ = g;
       g->components_.emplace_back(dc);
+      dc->worldIndex_ = components_.size();
       components_.push_back(dc);
       map[sc.get()] = dc;
       pairs.emplace_back(dc, sc.get());

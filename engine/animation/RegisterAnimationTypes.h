@@ -1,0 +1,7 @@
+#pragma once
+// Registers the animation room's content-creatable types (Animator, BodyPart) by name.
+namespace sl {
+
+void RegisterAnimationTypes();
+
+}  // namespace sl

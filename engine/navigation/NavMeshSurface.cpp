@@ -1,0 +1,146 @@
+#include "engine/navigation/NavMeshSurface.h"
+
+#include <utility>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationSystem.h"
+
+namespace sl {
+
+namespace {
+
+struct Collectors {
+  std::vector<std::pair<int, NavMeshSurface::SourceCollector>> list;
+  int next = 1;
+};
+
+Collectors& collectors() {
+  static Collectors c;
+  return c;
+}
+
+}  // namespace
+
+void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
+  t.Field("layerMask", &NavMeshSurface::layerMask);
+  t.Enum("collectObjects", &NavMeshSurface::collectObjects,
+         {{"All", CollectObjects::All}, {"Volume", CollectObjects::Volume}, {"Children", CollectObjects::Children}});
+  t.Field("center", &NavMeshSurface::center);
+  t.Field("size", &NavMeshSurface::size);
+  t.Field("agentRadius", &NavMeshSurface::agentRadius);
+  t.Field("agentHeight", &NavMeshSurface::agentHeight);
+  t.Field("agentClimb", &NavMeshSurface::agentClimb);
+  t.Field("agentSlope", &NavMeshSurface::agentSlope);
+  t.Field("cellSize", &NavMeshSurface::cellSize);
+  t.Field("cellHeight", &NavMeshSurface::cellHeight);
+  t.Field("tileSize", &NavMeshSurface::tileSize);
+  t.Field("minRegionArea", &NavMeshSurface::minRegionArea);
+  t.Field("buildOnEnable", &NavMeshSurface::buildOnEnable);
+  t.Method("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
+  t.Method("RemoveData", &NavMeshSurface::RemoveData);
+}
+
+NavMeshSurface::NavMeshSurface() = default;
+
+NavMeshSurface::~NavMeshSurface() {
+  if (NavigationSystem* nav = NavigationSystem::Current()) {
+    nav->CancelBuild(this);
+    if (registered_) nav->RemoveData(data_.get());
+  }
+}
+
+NavMeshBuildSettings NavMeshSurface::buildSettings() const {
+  NavMeshBuildSettings s;
+  s.agentRadius = agentRadius;
+  s.agentHeight = agentHeight;
+  s.agentClimb = agentClimb;
+  s.agentSlope = agentSlope;
+  s.cellSize = cellSize;
+  s.cellHeight = cellHeight;
+  s.tileSize = tileSize;
+  s.minRegionArea = minRegionArea;
+  return s;
+}
+
+std::vector<NavMeshBuildSource> NavMeshSurface::CollectSources() const {
+  std::vector<NavMeshBuildSource> all;
+  for (NavMeshSource* src : FindObjectsOfType<NavMeshSource>())
+    if (src->enabled()) all.push_back(src->ToBuildSource());
+  for (auto& [id, fn] : collectors().list) fn(*this, all);
+
+  Bounds volume(transform()->position() + center, size);
+  std::vector<NavMeshBuildSource> out;
+  out.reserve(all.size());
+  for (NavMeshBuildSource& s : all) {
+    if (s.owner && !(layerMask & (1 << s.owner->layer()))) continue;
+    if (collectObjects == CollectObjects::Children &&
+        !(s.owner && s.owner->transform()->IsChildOf(transform())))
+      continue;
+    if (collectObjects == CollectObjects::Volume && !volume.Intersects(s.WorldBounds())) continue;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+void NavMeshSurface::BuildNavMesh() {
+  NavigationSystem* nav = NavigationSystem::Get();
+  if (nav) nav->CancelBuild(this);
+  std::vector<NavMeshBuildSource> sources = CollectSources();
+  Bounds bounds;
+  if (collectObjects == CollectObjects::Volume) bounds = Bounds(transform()->position() + center, size);
+  std::string error;
+  std::unique_ptr<NavMeshData> built = NavMeshBuilder::Build(buildSettings(), sources, bounds, &error);
+  if (!built) {
+    Debug::LogError("NavMeshSurface " + gameObject()->name() + ": " + error);
+    return;
+  }
+  if (!error.empty()) Debug::LogWarning("NavMeshSurface " + gameObject()->name() + ": " + error);
+  RemoveData();
+  data_ = std::move(built);
+  if (nav && isActiveAndEnabled()) {
+    nav->AddData(data_.get());
+    registered_ = true;
+  }
+}
+
+void NavMeshSurface::RemoveData() {
+  if (!data_) return;
+  if (NavigationSystem* nav = NavigationSystem::Current(); nav && registered_) nav->RemoveData(data_.get());
+  registered_ = false;
+  data_.reset();
+}
+
+void NavMeshSurface::OnEnable() {
+  NavigationSystem* nav = NavigationSystem::Get();
+  if (!nav) return;
+  if (data_) {
+    nav->AddData(data_.get());
+    registered_ = true;
+  } else if (buildOnEnable) {
+    nav->RequestBuild(this);
+  }
+}
+
+void NavMeshSurface::OnDisable() {
+  if (NavigationSystem* nav = NavigationSystem::Current()) {
+    nav->CancelBuild(this);
+    if (registered_) nav->RemoveData(data_.get());
+  }
+  registered_ = false;
+}
+
+int NavMeshSurface::AddSourceCollector(SourceCollector collector) {
+  Collectors& c = collectors();
+  c.list.emplace_back(c.next, std::move(collector));
+  return c.next++;
+}
+
+void NavMeshSurface::RemoveSourceCollector(int id) {
+  std::erase_if(collectors().list, [id](const auto& e) { return e.first == id; });
+}
+
+}  // namespace sl

@@ -1,0 +1,69 @@
+#pragma once
+// Builds the navigation mesh that agents walk on, at run time, from the level's sources on the
+// chosen layers. BuildNavMesh replaces the mesh (agents re-attach), RemoveData drops it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshBuildSource.h"
+
+namespace sl {
+
+class NavMeshData;
+
+enum class CollectObjects {
+  All,       // every source in the loaded scenes
+  Volume,    // sources touching the box center/size around this object
+  Children,  // sources on this object and below it
+};
+
+class NavMeshSurface : public Component {
+  SL_OBJECT(NavMeshSurface, Component)
+
+ public:
+  // Adds more sources to a build (other rooms' shapes); the filters below still apply.
+  using SourceCollector = std::function<void(const NavMeshSurface& surface, std::vector<NavMeshBuildSource>& out)>;
+
+  NavMeshSurface();
+  ~NavMeshSurface() override;
+
+  int layerMask = -1;                          // layers whose sources count
+  CollectObjects collectObjects = CollectObjects::All;
+  Vector3 center;                              // volume centre, offset from this object [Units: world]
+  Vector3 size{10.0f, 10.0f, 10.0f};           // volume size, world axes [Limit: > 0] [Units: world]
+  float agentRadius = 0.5f;                    // [Limit: > 0] [Units: world]
+  float agentHeight = 2.0f;                    // [Limit: > 0] [Units: world]
+  float agentClimb = 0.4f;                     // [Limit: >= 0] [Units: world]
+  float agentSlope = 45.0f;                    // [Limit: 0..90] [Units: degrees]
+  float cellSize = 0.3f;                       // [Limit: > 0] [Units: world]
+  float cellHeight = 0.2f;                     // [Limit: > 0] [Units: world]
+  int tileSize = 64;                           // [Limit: 16..1024] [Units: cells]
+  float minRegionArea = 2.0f;                  // [Limit: >= 0] [Units: world squared]
+  bool buildOnEnable = true;                   // build when first needed after enabling
+
+  // Builds from the current sources and replaces the mesh; with invalid settings it logs an
+  // error and keeps the old mesh.
+  void BuildNavMesh();
+  // Drops the mesh; agents on it are no longer on a mesh.
+  void RemoveData();
+  bool hasData() const { return data_ != nullptr; }
+  const NavMeshData* data() const { return data_.get(); }
+  NavMeshBuildSettings buildSettings() const;
+  // The sources a build would use now.
+  std::vector<NavMeshBuildSource> CollectSources() const;
+
+  static int AddSourceCollector(SourceCollector collector);
+  static void RemoveSourceCollector(int id);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::unique_ptr<NavMeshData> data_;
+  bool registered_ = false;  // data_ is known to the navigation service
+};
+
+}  // namespace sl

@@ -1,0 +1,22 @@
+#pragma once
+// Polls the window's events at the start of each frame (order -100, before input reads them)
+// and quits the application when the window closes.
+#include <memory>
+
+#include "engine/core/Subsystem.h"
+
+namespace sl {
+
+class Window;
+
+class WindowEventPump : public Subsystem {
+ public:
+  explicit WindowEventPump(std::shared_ptr<Window> window) : window_(std::move(window)) {}
+  int order() const override { return -100; }
+  void BeginFrame() override;
+
+ private:
+  std::shared_ptr<Window> window_;
+};
+
+}  // namespace sl
