@@ -2,17 +2,21 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/Registration.h"
 #include "app/Summary.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenshotTaker.h"
 #include "engine/render/Window.h"
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
   sl::Paths::SetDataDir(sl::Paths::ResolveDataDir(opt.dataDir));
   sl::Paths::SetContentDir(opt.contentDir);
 
+  sl::RegisterEngineTypes();
   // The game's component types, for scenes and for the content check.
   sl::game::RegisterProgressTypes();
   sl::game::RegisterAdsTypes();
@@ -103,12 +108,24 @@ int main(int argc, char** argv) {
     // The game starts in the start-up scene, build index 0.
     if (opt.scene.empty()) sl::SceneManager::LoadScene(0);
     else sl::SceneManager::LoadScene(opt.scene);
+    sl::InputScript script;
+    if (!opt.inputScript.empty()) {
+      std::ifstream in(opt.inputScript);
+      std::stringstream text;
+      text << in.rdbuf();
+      if (!script.LoadJson(text.str(), error)) {
+        std::fprintf(stderr, "scopeline: %s: %s\n", opt.inputScript.c_str(), error.c_str());
+        return 2;
+      }
+      script.Play();
+    }
     app.Run();
     app.Shutdown();
     summary.frames = app.frameStats().frames;
     summary.meanFrameMs = app.frameStats().meanMs();
     summary.worstFrameMs = app.frameStats().worstMs;
   }
+  sl::PlayerPrefs::Close();  // commit anything written during teardown and fold the log in
   if (opt.summary) std::printf("%s\n", summary.ToJson().c_str());
   return 0;
 }
