@@ -1,7 +1,7 @@
 // The interstitial cadence and the two ad networks' controllers.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/AdPresenter.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

@@ -1,7 +1,7 @@
 // First-run set-up and the remote tunables.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"

@@ -1,7 +1,7 @@
 // The settings switches, the sound-and-vibration panel and the sound manager.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"

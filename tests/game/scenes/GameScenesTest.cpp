@@ -1,7 +1,7 @@
 // The shipped Startup, Menu and Game scenes, loaded from the content folder and played through.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "engine/animation/RegisterAnimationTypes.h"
 #include "engine/audio/RegisterAudioTypes.h"
 #include "engine/content/Content.h"

@@ -1,7 +1,7 @@
 // The persistent loading screen over asynchronous loads, and the small scene-entry components.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
