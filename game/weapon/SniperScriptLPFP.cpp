@@ -16,10 +16,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/progress/GameManager.h"
 #include "game/weapon/BulletPoll.h"
 #include "game/weapon/NamedAccess.h"
 #include "game/weapon/PlayerShooting.h"
@@ -29,7 +29,6 @@ namespace sl::game {
 namespace {
 constexpr const char* kReloadOutOfAmmo = "Reload Out Of Ammo";
 constexpr const char* kReloadAmmoLeft = "Reload Ammo Left";
-constexpr const char* kGrenadeCountKey = "GrenadeCount";
 
 void SetText(Text* t, const std::string& s) {
   if (t) t->text = s;
@@ -360,8 +359,8 @@ Coroutine SniperScriptLPFP::GrenadeSpawnDelay() {
 }
 
 void SniperScriptLPFP::checkGranade() {
-  int count = PlayerPrefs::GetInt(kGrenadeCountKey, 0) - 1;
-  PlayerPrefs::SetInt(kGrenadeCountKey, count);
+  int count = GameManager::Grenade() - 1;
+  GameManager::SetGrenade(count);
   Component* lc = NamedAccess::FindInScene("LevelController_Korvid");
   SniperScriptLPFP* rifle = live_.get();
   Text* text = NamedAccess::RefOf<Text>(lc, "GrenadeCountIG");

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/RegisterInputTypes.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RegisterRenderTypes.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,7 @@
 #include "game/progress/SoundManager.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/scenes/RegisterScenesTypes.h"
+#include "game/weapon/RegisterWeaponTypes.h"
 
 namespace sl::game {
 namespace {
@@ -35,9 +37,11 @@ class GameScenes : public test::GameFixture {
     RegisterInputTypes();
     RegisterRenderTypes();
     RegisterAnimationTypes();
+    RegisterPhysicsTypes();
     RegisterProgressTypes();
     RegisterAdsTypes();
     RegisterScenesTypes();
+    RegisterWeaponTypes();
     Paths::SetContentDir(SCOPELINE_CONTENT_DIR);
     EXPECT_TRUE(Content::Install(SCOPELINE_CONTENT_DIR));
     app->GetOrCreateSubsystem<RemoteConfig>()->SetAddress(Paths::Content("remote_config.json"));

@@ -15,7 +15,7 @@ class ShakeTest : public WeaponTest {
     s->shakecamera();
     int moved = 0;
     for (int i = 0; i < 120 && s->shaketrue; ++i) {
-      app().Frame();
+      app->Frame();
       moved += !(s->transform()->localPosition() == s->originalPos);
     }
     EXPECT_TRUE(s->transform()->localPosition() == s->originalPos);
@@ -45,10 +45,10 @@ TEST_F(ShakeTest, ASecondHitRestartsTheSizeButNotTheTimer) {
   auto* s = GameObject::Create("Camera")->AddComponent<CameraShake>();
   FramesOfJolt(s);  // the first, instant one
   s->shakecamera();
-  app().RunFrames(6);
+  app->RunFrames(6);
   s->shakecamera();
   int more = 0;
-  for (int i = 0; i < 60 && s->shaketrue; ++i, ++more) app().Frame();
+  for (int i = 0; i < 60 && s->shaketrue; ++i, ++more) app->Frame();
   EXPECT_EQ(more, 5) << "4 frames of jolt left and the frame that ends it";
 }
 
@@ -62,7 +62,7 @@ class OrbitTest : public WeaponTest {
     GameObject::Create("Cam", rig->transform())->AddComponent<Camera>();
     orbit = rig->AddComponent<RotateAroundCamera>();
     orbit->target = target;
-    app().Frame();
+    app->Frame();
   }
   Transform* target;
   RotateAroundCamera* orbit;
@@ -70,10 +70,10 @@ class OrbitTest : public WeaponTest {
 
 TEST_F(OrbitTest, ZoomStopsAtItsLimits) {
   InputScript::Live().Scroll(-200);
-  app().Frame();
+  app->Frame();
   EXPECT_FLOAT_EQ(orbit->distance, 15.0f);
   InputScript::Live().Scroll(200);
-  app().Frame();
+  app->Frame();
   EXPECT_FLOAT_EQ(orbit->distance, 0.5f);
   EXPECT_NEAR(Vector3::Distance(orbit->transform()->position(), target->position()), 0.5f, 1e-3f);
 }
@@ -82,25 +82,25 @@ TEST_F(OrbitTest, WithoutControlItStillFollowsAndDecaysButIgnoresInput) {
   orbit->velocityX = 10.0f;
   orbit->SetControllable(false);
   InputScript::Live().Scroll(-5).Press(KeyCode::R).Press(KeyCode::Mouse1).SetAxis("Mouse X", 5.0f);
-  app().Frame();
+  app->Frame();
   EXPECT_FLOAT_EQ(orbit->distance, 5.0f);
   EXPECT_TRUE(target->position() == Vector3(2, 0, 2)) << "R does not reset the target";
   EXPECT_LT(orbit->velocityX, 10.0f);
   target->SetPosition(Vector3(-4, 1, 0));
-  app().RunFrames(120);
+  app->RunFrames(120);
   EXPECT_NEAR(Vector3::Distance(orbit->transform()->position(), target->position()), 5.0f, 1e-3f);
   EXPECT_LT(orbit->velocityX, 1.0f);
 }
 
 TEST_F(OrbitTest, PitchIsHeldInsideItsLimits) {
   orbit->velocityY = -100.0f;  // a hard drag one way
-  app().Frame();
+  app->Frame();
   EXPECT_FLOAT_EQ(orbit->rotationXAxis, 80.0f);
   orbit->velocityY = 200.0f;  // and the other
-  app().Frame();
+  app->Frame();
   EXPECT_FLOAT_EQ(orbit->rotationXAxis, -80.0f);
   orbit->velocityY = 300.0f;  // -380 wraps to -20 before the clamp
-  app().Frame();
+  app->Frame();
   EXPECT_FLOAT_EQ(orbit->rotationXAxis, -20.0f);
 }
 
@@ -123,7 +123,7 @@ TEST_F(LaserTest, DrawsItsFullLengthUnlessSomethingIsInTheWayAlongWorldForward) 
     go->transform()->SetRotation(Quaternion::Euler(0, 90, 0));  // turned: the beam still goes along +z
     auto* line = go->AddComponent<LineRenderer>();
     go->AddComponent<LaserScript>()->laserLineRenderer = line;
-    app().Frame();
+    app->Frame();
     EXPECT_TRUE(line->GetPosition(0) == Vector3::zero);
     EXPECT_TRUE(line->GetPosition(1) == Vector3(0, 0, c.endZ)) << c.wall;
     EXPECT_FLOAT_EQ(line->startWidth, 0.1f);

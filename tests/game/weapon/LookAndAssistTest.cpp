@@ -43,13 +43,13 @@ TEST_F(LookTest, PitchInputStopsAtStraightUpAndStraightDown) {
   InputScript::Live().SetAxis("Mouse Y", 50.0f);
   float highest = -1000.0f;
   for (int i = 0; i < 60; ++i) {
-    app().Frame();
+    app->Frame();
     highest = std::max(highest, PitchOf(rig.pivot));
   }
   EXPECT_NEAR(highest, 90.0f, 0.1f);
   EXPECT_NEAR(PitchOf(rig.pivot), 90.0f, 0.1f);
   InputScript::Live().SetAxis("Mouse Y", -50.0f);
-  app().RunFrames(60);
+  app->RunFrames(60);
   EXPECT_NEAR(PitchOf(rig.pivot), -90.0f, 0.1f);
   EXPECT_NEAR(rig.body->transform()->eulerAngles().y, 0.0f, 1e-3f) << "pitch never turns the body";
 }
@@ -57,29 +57,29 @@ TEST_F(LookTest, PitchInputStopsAtStraightUpAndStraightDown) {
 TEST_F(LookTest, SensitivityDropsThroughTheScopeOneFrameLate) {
   Rig rig = MakeRig();
   InputScript::Live().SetAxis("Mouse X", 10.0f).SetAxis("Mouse Y", 0.0f);
-  app().RunFrames(3);
+  app->RunFrames(3);
   const MouseLookClamp& look = rig.rifle->mouseLook;
   EXPECT_FLOAT_EQ(look.XSensitivity, 0.7f);
   EXPECT_FLOAT_EQ(look.YSensitivity, 0.35f);
   auto yaw = [&] { return rig.body->transform()->localEulerAngles().y; };
   float before = yaw();
-  app().Frame();
+  app->Frame();
   EXPECT_NEAR(yaw() - before, 7.0f, 1e-2f);
 
   // The look runs first in the rifle's frame: it reads the aim state of the frame before.
   PressButton("Fire2");
   before = yaw();
-  app().Frame();
+  app->Frame();
   EXPECT_TRUE(rig.rifle->isAiming);
   EXPECT_NEAR(yaw() - before, 7.0f, 1e-2f);
   EXPECT_FLOAT_EQ(look.XSensitivity, 0.7f);
   before = yaw();
-  app().Frame();
+  app->Frame();
   EXPECT_NEAR(yaw() - before, 7.0f, 1e-2f);
   EXPECT_FLOAT_EQ(look.XSensitivity, 0.3f);
   EXPECT_FLOAT_EQ(look.YSensitivity, 0.3f);
   before = yaw();
-  app().Frame();
+  app->Frame();
   EXPECT_NEAR(yaw() - before, 3.0f, 1e-2f);
 }
 
@@ -101,7 +101,7 @@ TEST_P(FastShotMode, TheSavedSettingDecidesWhetherTheFireButtonLatches) {
   dyn->_FastShot_Static = fast;
   dyn->_tocuhButton = button;
   buttonGo->SetActive(true);
-  app().Frame();
+  app->Frame();
   EXPECT_EQ(button->toggleModeOn(), GetParam().latches);
 }
 
@@ -115,10 +115,10 @@ TEST_F(LookTest, SwitchingFastShootOffLatchesFromTheNextTimeTheButtonIsEnabled) 
   auto* dyn = buttonGo->AddComponent<FastShot_Dynamic>();
   dyn->_FastShot_Static = fast;
   dyn->_tocuhButton = button;
-  app().Frame();
+  app->Frame();
   ASSERT_FALSE(button->toggleModeOn());
   PlayerPrefs::SetInt("ToggleMod", 0);
-  app().Frame();
+  app->Frame();
   EXPECT_FALSE(button->toggleModeOn()) << "nothing changes while the button stays enabled";
   buttonGo->SetActive(false);
   buttonGo->SetActive(true);
@@ -165,7 +165,7 @@ TEST_F(WalkerTest, ACivilianWandersBetweenWanderPointsAndNeverToTheFixedTarget) 
   auto* walker = c->aiCharacterControl.get();
   std::vector<Transform*> seen;
   for (int i = 0; i < 60 * 20; ++i) {
-    app().Frame();
+    app->Frame();
     if (seen.empty() || seen.back() != walker->target.get()) seen.push_back(walker->target.get());
   }
   EXPECT_GE(seen.size(), 3u) << "it picked again on each arrival";
@@ -175,7 +175,7 @@ TEST_F(WalkerTest, ACivilianWandersBetweenWanderPointsAndNeverToTheFixedTarget) 
 TEST_F(WalkerTest, ACivilianWithOnlyTheFixedTargetKeepsItsDestination) {
   Transform* fixed = Point("Fixed", Vector3(5, 0, 5));
   AutoTarget* c = Character(Vector3(0, 0, 0), true, false, false, {fixed});
-  app().RunFrames(10);
+  app->RunFrames(10);
   EXPECT_EQ(c->aiCharacterControl->target.get(), nullptr);
 }
 
@@ -184,11 +184,11 @@ TEST_F(WalkerTest, AnAlienRunsOnOneAndAHalfSecondsAfterArriving) {
   Transform* wander = Point("Wander", Vector3(8, 0, 8));
   AutoTarget* alien = Character(Vector3(0, 0, 0), false, true, false, {first, wander});
   auto* walker = alien->aiCharacterControl.get();
-  app().Frame();
+  app->Frame();
   EXPECT_EQ(walker->target.get(), first);
   float arrivedAt = -1.0f;
   for (int i = 0; i < 600 && walker->target.get() == first; ++i) {
-    app().Frame();
+    app->Frame();
     if (arrivedAt < 0.0f && walker->arrived()) arrivedAt = Time::time;
   }
   ASSERT_GE(arrivedAt, 0.0f);
@@ -199,7 +199,7 @@ TEST_F(WalkerTest, AnAlienRunsOnOneAndAHalfSecondsAfterArriving) {
 TEST_F(WalkerTest, SentToTheUfoTheWalkerSlowsAndStopsCloser) {
   Transform* ufo = Point("Ufo", Vector3(10, 0, 10));
   AutoTarget* alien = Character(Vector3(0, 0, 0), true, false, false, {ufo, Point("W", Vector3(3, 0, 0))});
-  app().Frame();
+  app->Frame();
   alien->SetTargetUfo(true);
   auto* walker = alien->aiCharacterControl.get();
   EXPECT_EQ(walker->target.get(), ufo);
@@ -213,7 +213,7 @@ TEST_F(WalkerTest, SentToTheUfoTheWalkerSlowsAndStopsCloser) {
 TEST_F(WalkerTest, PoliceAimTheirChestOnArrival) {
   Transform* post = Point("Post", Vector3(0, 0, 0.2f));
   AutoTarget* cop = Character(Vector3(0, 0, 0), false, false, true, {post});
-  app().RunFrames(5);
+  app->RunFrames(5);
   EXPECT_TRUE(cop->chest_Bool);
   EXPECT_EQ(cop->Target.get(), post);
 }

@@ -52,7 +52,7 @@ TEST_F(PoolTest, ASwitchedOffPoolStaysEmpty) {
   pool->amountToPool = 4;
   pool->PoolInstance = false;
   go->SetActive(true);
-  app().Frame();
+  app->Frame();
   EXPECT_TRUE(pool->pooledObjects.empty());
   EXPECT_EQ(pool->GetPooledObject(), nullptr);
   EXPECT_EQ(go->transform()->childCount(), 0);
@@ -64,7 +64,7 @@ TEST_F(PoolTest, TheBulletPoolFillsBeforeItsFirstFrame) {
   pool->obnjectToPool = BulletTemplate();
   pool->amountToPool = 4;
   EXPECT_TRUE(pool->pooledObjects.empty());
-  app().Frame();
+  app->Frame();
   EXPECT_EQ(pool->pooledObjects.size(), 4u);
   EXPECT_EQ(BulletPoll::SharedInstance.get(), pool);
   Object::DestroyImmediate(go);
@@ -87,7 +87,7 @@ TEST_F(BulletTest, ABulletTouchingThePlayerFliesOnAndNeverMeetsThatColliderAgain
   GameObject* wall = Wall("Wall", Vector3(0, 0, 30), "Concrete");
   LogCapture log;
   GameObject* b = Launch(Vector3(0, 0, 0), Vector3(0, 0, 400));
-  for (int i = 0; i < 30 && b->activeSelf(); ++i) app().Frame();
+  for (int i = 0; i < 30 && b->activeSelf(); ++i) app->Frame();
   EXPECT_TRUE(log.Contains("Collides with player", LogType::Warning));
   EXPECT_EQ(log.Count("Collides with player"), 1);
   EXPECT_TRUE(Physics::GetIgnoreCollision(player->GetComponent<Collider>(), b->GetComponent<Collider>()));
@@ -99,9 +99,9 @@ TEST_F(BulletTest, ABulletTouchingThePlayerFliesOnAndNeverMeetsThatColliderAgain
 TEST_F(BulletTest, ABulletThatMeetsNothingReturnsToThePoolAfterItsLifeTime) {
   GameObject* b = Launch(Vector3(0, 50, 0), Vector3(0, 0, 400));
   b->GetComponent<BulletScript>()->lifeTime = 1.0f;
-  app().RunFor(0.9f);
+  app->RunFor(0.9f);
   EXPECT_TRUE(b->activeSelf());
-  app().RunFor(0.2f);
+  app->RunFor(0.2f);
   EXPECT_FALSE(b->activeSelf());
 }
 
@@ -109,7 +109,7 @@ TEST_F(BulletTest, ASoldierStruckByTheBulletBleedsButTakesNoDamage) {
   DamageLog* log = Zone("Soldier", Vector3(0, 0, 20), "Enemy", false);
   GameObject* b = Launch(Vector3(0, 0, 0), Vector3(0, 0, 400));
   b->GetComponent<BulletScript>()->bloodImpactPrefabs = {Marker("Blood A"), Marker("Blood B")};
-  for (int i = 0; i < 30 && b->activeSelf(); ++i) app().Frame();
+  for (int i = 0; i < 30 && b->activeSelf(); ++i) app->Frame();
   EXPECT_FALSE(b->activeSelf());
   EXPECT_TRUE(log->hits.empty());
   GameObject* blood = GameObject::Find("Blood A");
@@ -132,13 +132,13 @@ TEST_F(DumanTest, TheTrailGrowsAlongItsForwardAxisToItsLengthAndIsDestroyedOnTim
   trail->despawnTimer = 2.0f;
   go->SetActive(true);
   ObjectRef<GameObject> ref(go);
-  app().RunFor(0.1f);
+  app->RunFor(0.1f);
   EXPECT_NEAR(line->GetPosition(1).z, 10.0f, 2.0f);
   EXPECT_TRUE(line->GetPosition(0) == Vector3::zero);
-  app().RunFor(0.5f);
+  app->RunFor(0.5f);
   EXPECT_FLOAT_EQ(line->GetPosition(1).z, 30.0f) << "never longer than Distance";
   EXPECT_FALSE(line->useWorldSpace);
-  app().RunFor(1.5f);
+  app->RunFor(1.5f);
   EXPECT_FALSE(ref) << "destroyed despawnTimer seconds after activation";
 }
 

@@ -35,10 +35,10 @@ TEST_F(PropsTest, AHitGasTankVentsThenBurstsHurtingEnemiesAndSettingOffItsNeighb
   Ear* ear = gc->AddComponent<Ear>();
 
   gas->isHit = true;
-  app().RunFor(0.5f);
+  app->RunFor(0.5f);
   EXPECT_TRUE(gas->venting());
   EXPECT_TRUE(nearEnemy->hits.empty());
-  for (int i = 0; i < 60 && tankRef; ++i) app().Frame();
+  for (int i = 0; i < 60 && tankRef; ++i) app->Frame();
   EXPECT_FALSE(tankRef) << "gone after the burst";
   EXPECT_NEAR(Time::time, 1.0f, 0.05f);
   EXPECT_FALSE(otherGas->burst());
@@ -47,7 +47,7 @@ TEST_F(PropsTest, AHitGasTankVentsThenBurstsHurtingEnemiesAndSettingOffItsNeighb
   EXPECT_TRUE(otherGas->isHit);
   EXPECT_TRUE(target->isHit);
   EXPECT_EQ(ear->heard.size(), 1u);
-  app().RunFor(0.2f);
+  app->RunFor(0.2f);
   EXPECT_TRUE(otherGas->burst()) << "a neighbour set off bursts at once";
   EXPECT_EQ(ear->heard.size(), 2u);
   EXPECT_GT(body->velocity().magnitude(), 1.0f) << "pushed away at the next physics step";
@@ -58,11 +58,11 @@ TEST_F(PropsTest, APracticeTargetFallsWhenHitAndIsRaisedAgain) {
   auto* t = plate->AddComponent<TargetScript>();
   t->autoRaise = false;
   t->isHit = true;
-  app().RunFor(0.5f);
+  app->RunFor(0.5f);
   EXPECT_TRUE(t->dead);
   EXPECT_NEAR(Vector3::Angle(plate->transform()->up(), Vector3::forward), 0.0f, 0.5f) << "it tipped away";
   t->Revive();
-  app().RunFor(0.5f);
+  app->RunFor(0.5f);
   EXPECT_FALSE(t->dead || t->isHit);
   EXPECT_TRUE(plate->transform()->up() == Vector3::up);
 }
@@ -78,7 +78,7 @@ TEST_F(PropsTest, TheAimSpeedSliderShowsTenTimesTheSpeedAndSavesWhatItIsMovedTo)
   slider->maxValue = 20.0f;
   auto* label = GameObject::Create("value", go->transform())->AddComponent<Text>();
   go->AddComponent<SliderHandler>();
-  app().Frame();
+  app->Frame();
   EXPECT_FLOAT_EQ(slider->value(), 6.0f);
   EXPECT_EQ(label->text, "6");
   slider->SetValue(12.5f);
@@ -93,13 +93,13 @@ TEST_F(PropsTest, AnEffectCarriedOffComesBackToItsParentAndPlace) {
   GameObject* fx = GameObject::Create("Effect", home->transform());
   fx->transform()->SetLocalPosition(Vector3(1, 2, 3));
   fx->AddComponent<Bulletparticle>();
-  app().Frame();
+  app->Frame();
   GameObject* carrier = GameObject::Create("Carrier");
   fx->transform()->SetParent(carrier->transform());
   fx->transform()->SetPosition(Vector3(50, 0, 0));
-  app().RunFor(4.0f);
+  app->RunFor(4.0f);
   EXPECT_EQ(fx->transform()->parent(), carrier->transform());
-  app().RunFor(0.4f);
+  app->RunFor(0.4f);
   EXPECT_EQ(fx->transform()->parent(), home->transform());
   EXPECT_TRUE(fx->transform()->position() == Vector3(1, 2, 3));
 }
@@ -112,7 +112,7 @@ TEST_F(PropsTest, FreeMoveGoesRelativeToTheCamerasViewAndFacesTheMove) {
   GameObject* mover = GameObject::Create("Mover");
   mover->AddComponent<PlayerMove>();
   InputScript::Live().SetAxis("Vertical", 1.0f);
-  app().RunFor(1.0f);
+  app->RunFor(1.0f);
   Vector3 p = mover->transform()->position();
   EXPECT_GT(p.x, 3.0f) << "forward is away from the camera";
   EXPECT_NEAR(p.z, 0.0f, 1e-3f);

@@ -13,7 +13,7 @@ class RangeTest : public WeaponTest {
   RangeTest() {
     EXPECT_TRUE(Content::Install(SCOPELINE_CONTENT_DIR));
     SceneManager::LoadScene("Range");
-    app().RunFrames(2);  // the load happens at the end of the first; Start in the second
+    app->RunFrames(2);  // the load happens at the end of the first; Start in the second
     player = GameObject::FindWithTag("Player");
   }
 
@@ -31,7 +31,7 @@ class RangeTest : public WeaponTest {
       float pitch = pitchOf(want) - pitchOf(have);
       if (std::fabs(yaw) < tolerance && std::fabs(pitch) < tolerance) {
         InputScript::Live().SetAxis("Mouse X", 0.0f).SetAxis("Mouse Y", 0.0f);
-        app().Frame();
+        app->Frame();
         return true;
       }
       // At most a few degrees a frame, at the sensitivity the rifle has now.
@@ -39,7 +39,7 @@ class RangeTest : public WeaponTest {
       float x = Mathf::Clamp(yaw * 0.5f, -3.0f, 3.0f) / look.XSensitivity;
       float y = Mathf::Clamp(pitch * 0.5f, -3.0f, 3.0f) / look.YSensitivity;
       InputScript::Live().SetAxis("Mouse X", x).SetAxis("Mouse Y", y);
-      app().Frame();
+      app->Frame();
     }
     return false;
   }
@@ -67,10 +67,10 @@ TEST_F(RangeTest, AimingThroughTheScopeAndFiringKnocksTheTargetDownWithTheBullet
   ASSERT_TRUE(plate);
   Vector3 bull = plate->transform()->TransformPoint(Vector3(0, 0.72f, 0));
 
-  app().RunFor(1.0f);
+  app->RunFor(1.0f);
   PressButton("Fire2");
   ASSERT_TRUE(AimAt(bull, 0.05f, 600));
-  app().RunFor(1.0f);  // the readiness ring fills
+  app->RunFor(1.0f);  // the readiness ring fills
   auto* rifle = player->GetComponentInChildren<SniperScriptLPFP>();
   ASSERT_TRUE(rifle->isAiming);
   EXPECT_NEAR(rifle->MainCamera->fieldOfView, 20.0f, 0.1f);
@@ -80,14 +80,14 @@ TEST_F(RangeTest, AimingThroughTheScopeAndFiringKnocksTheTargetDownWithTheBullet
   Tap(KeyCode::Mouse0);
   EXPECT_EQ(rifle->currentAmmo, 5);
   EXPECT_FALSE(plate->isHit) << "the ray channel leaves practice targets to the bullet";
-  app().RunFor(0.3f);  // 50 units at 400 units a second
+  app->RunFor(0.3f);  // 50 units at 400 units a second
   EXPECT_TRUE(plate->isHit);
   EXPECT_TRUE(plate->dead);
-  app().RunFor(0.5f);
+  app->RunFor(0.5f);
   EXPECT_FLOAT_EQ(plate->downAmount(), 1.0f);
   EXPECT_LT(plate->transform()->up().y, 0.05f) << "the plate lies flat";
   EXPECT_FALSE(GameObject::Find("Target 30")->GetComponentInChildren<TargetScript>()->isHit);
-  app().RunFor(plate->raiseDelay);
+  app->RunFor(plate->raiseDelay);
   EXPECT_FALSE(plate->dead) << "it rises again";
 }
 

@@ -20,13 +20,13 @@ class RifleTest : public WeaponTest {
 
 TEST_F(RifleTest, FiresWhenTheTriggerIsReleasedNotWhilePressedOrHeld) {
   Press(KeyCode::Mouse0);
-  app().RunFrames(30);
+  app->RunFrames(30);
   EXPECT_EQ(shots(), 0);
   Release(KeyCode::Mouse0);
-  app().Frame();
+  app->Frame();
   EXPECT_EQ(shots(), 1);
   EXPECT_EQ(rig.ammoText->text, "6") << "the count shown is read before the shot of that frame";
-  app().Frame();
+  app->Frame();
   EXPECT_EQ(rig.ammoText->text, "5");
 }
 
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Gaps, FireInterval, ::testing::Values(IntervalCase{0.4f
 
 TEST_F(RifleTest, TheScopeStaysUpThroughAShortReleaseWithoutAGap) {
   PressButton("Fire2");
-  app().RunFrames(30);
+  app->RunFrames(30);
   ASSERT_TRUE(rig.rifle->isAiming);
   EXPECT_LT(rig.main->fieldOfView, 21.0f);
   EXPECT_TRUE(rig.scope->gameObject()->activeSelf() && rig.ring->enabled());
@@ -60,21 +60,21 @@ TEST_F(RifleTest, TheScopeStaysUpThroughAShortReleaseWithoutAGap) {
   ReleaseButton("Fire2");
   bool dropped = false;
   for (int i = 0; i < 12; ++i) {  // 0.2 s, inside the 0.25 s release delay
-    app().Frame();
+    app->Frame();
     dropped |= !rig.rifle->isAiming;
     EXPECT_FLOAT_EQ(rig.main->fieldOfView, fov) << "the view does not move during the delay";
   }
   PressButton("Fire2");
   for (int i = 0; i < 30; ++i) {
-    app().Frame();
+    app->Frame();
     dropped |= !rig.rifle->isAiming;
   }
   EXPECT_FALSE(dropped);
 
   ReleaseButton("Fire2");
-  app().RunFor(0.3f);
+  app->RunFor(0.3f);
   EXPECT_FALSE(rig.rifle->isAiming);
-  app().RunFor(1.0f);
+  app->RunFor(1.0f);
   EXPECT_GT(rig.main->fieldOfView, 39.0f);
   EXPECT_TRUE(rig.crossHair->enabled());
   EXPECT_FALSE(rig.scope->gameObject()->activeSelf());
@@ -84,7 +84,7 @@ TEST_F(RifleTest, TheScopeStaysUpThroughAShortReleaseWithoutAGap) {
 TEST_F(RifleTest, CctvAimZoomsOnlyTheWeaponCamera) {
   rig.rifle->CCTVCamera = true;
   PressButton("Fire2");
-  app().RunFrames(30);
+  app->RunFrames(30);
   EXPECT_FLOAT_EQ(rig.main->fieldOfView, 40.0f);
   EXPECT_LT(rig.gun->fieldOfView, 21.0f);
 }
@@ -92,18 +92,18 @@ TEST_F(RifleTest, CctvAimZoomsOnlyTheWeaponCamera) {
 TEST_F(RifleTest, AnEmptyMagazineShowsOutOfAmmoIgnoresFireAndAReloadRestoresTheName) {
   rig.rifle->currentAmmo = 1;
   Tap(KeyCode::Mouse0);
-  app().Frame();
+  app->Frame();
   EXPECT_EQ(rig.weaponText->text, "OUT OF AMMO");
   EXPECT_TRUE(rig.rifle->outOfAmmo);
   float lastFired = rig.rifle->lastFired;
-  app().RunFor(1.0f);
+  app->RunFor(1.0f);
   Tap(KeyCode::Mouse0);
   EXPECT_EQ(rig.rifle->currentAmmo, 0);
   EXPECT_FLOAT_EQ(rig.rifle->lastFired, lastFired);
 
   Tap(KeyCode::R);
   EXPECT_EQ(rig.rifle->currentAmmo, 6) << "the magazine fills when the reload starts";
-  app().Frame();
+  app->Frame();
   EXPECT_EQ(state(), "Reload Out Of Ammo");
   EXPECT_EQ(rig.weaponText->text, "M24");
   EXPECT_TRUE(rig.rifle->isReloading);
@@ -127,11 +127,11 @@ TEST_P(ReloadPaths, PlayTheReloadThatFitsAndShowTheMagazineBullet) {
   rig.rifle->bulletInMagRenderer = renderer;
   rig.rifle->showBulletInMagDelay = 0.5f;
   rig.rifle->currentAmmo = c.left;
-  app().Frame();
+  app->Frame();
   Tap(KeyCode::R);
   EXPECT_EQ(renderer->enabled(), c.bulletAtOnce);
   EXPECT_EQ(state(), c.state);
-  app().RunFor(0.55f);
+  app->RunFor(0.55f);
   EXPECT_TRUE(renderer->enabled());
 }
 
@@ -144,13 +144,13 @@ TEST_F(RifleTest, AutomaticReloadWaitsItsDelayAndMovesThePlayerOffTheRayLayer) {
   rig.rifle->autoReload = true;
   rig.rifle->autoReloadDelay = 0.5f;
   rig.rifle->currentAmmo = 0;
-  app().RunFor(0.45f);
+  app->RunFor(0.45f);
   EXPECT_EQ(rig.rifle->currentAmmo, 0);
   EXPECT_GT(rig.rifle->autoReloadsRunning(), 1) << "every frame of the wait starts one more";
-  app().RunFor(0.1f);
+  app->RunFor(0.1f);
   EXPECT_EQ(rig.rifle->currentAmmo, 6);
   EXPECT_EQ(rig.body->layer(), 2);
-  app().Frame();
+  app->Frame();
   EXPECT_EQ(state(), "Reload Out Of Ammo");
 }
 
@@ -181,11 +181,11 @@ TEST_F(RifleTest, KeyFiveFreezesTheReloadAndGrenadeSequencesUntilTimeRuns) {
   Tap(KeyCode::Alpha5);
   rig.rifle->currentAmmo = 0;
   TapButton("Grenade");
-  app().RunFor(3.0f);
+  app->RunFor(3.0f);
   EXPECT_EQ(rig.rifle->currentAmmo, 0);
   EXPECT_EQ(PlayerPrefs::GetInt("GrenadeCount"), 2);
   Tap(KeyCode::Alpha1);
-  app().RunFor(0.6f);
+  app->RunFor(0.6f);
   EXPECT_EQ(rig.rifle->currentAmmo, 6);
   EXPECT_EQ(PlayerPrefs::GetInt("GrenadeCount"), 1);
 }
@@ -206,9 +206,9 @@ TEST_P(GrenadeButton, TheLastGrenadeHidesTheButton) {
   auto grenade = Marker("Grenade");
   rig.rifle->grenadePrefab = grenade;
   TapButton("Grenade");
-  app().Frame();
+  app->Frame();
   EXPECT_EQ(state(), "GrenadeThrow");
-  app().RunFor(rig.rifle->grenadeSpawnDelay + 0.05f);
+  app->RunFor(rig.rifle->grenadeSpawnDelay + 0.05f);
   EXPECT_TRUE(GameObject::Find("Grenade"));
   EXPECT_EQ(PlayerPrefs::GetInt("GrenadeCount"), GetParam().held - 1);
   EXPECT_EQ(count->text, std::to_string(GetParam().held - 1));
@@ -224,10 +224,10 @@ TEST_F(RifleTest, AnExhaustedPoolLaunchesNoBulletWhileTheRayStillDamages) {
   rig.pool->gameObject()->SetActive(true);
   DamageLog* log = Zone("Soldier", Vector3(0, 1.6f, 149), "Enemy", false);
   rig.rifle->fireRate = 40.0f;  // a shot every 25 ms: each tap fires
-  app().Frame();
+  app->Frame();
   for (int i = 0; i < 4; ++i) {
     Tap(KeyCode::Mouse0);
-    app().RunFor(0.05f);
+    app->RunFor(0.05f);
   }
   EXPECT_EQ(shots(), 4);
   EXPECT_FLOAT_EQ(log->total(), 40.0f);
@@ -277,7 +277,7 @@ TEST_P(MuzzleEffects, FollowTheRandomAimAndSilencerRules) {
   r.silencer = c.silencer;
   if (c.aiming) {
     PressButton("Fire2");
-    app().RunFrames(5);
+    app->RunFrames(5);
   }
   Tap(KeyCode::Mouse0);
   ASSERT_EQ(shots(), 1);
@@ -302,18 +302,18 @@ INSTANTIATE_TEST_SUITE_P(Rules, MuzzleEffects, ::testing::ValuesIn(kFlashes),
 TEST_F(RifleTest, RunningBlocksAimAndFireFromTheNextFrame) {
   Press(KeyCode::W);
   Press(KeyCode::LeftShift);
-  app().Frame();
+  app->Frame();
   EXPECT_TRUE(rig.rifle->isRunning);
   PressButton("Fire2");
-  app().RunFrames(10);
+  app->RunFrames(10);
   EXPECT_FALSE(rig.rifle->isAiming);
   Tap(KeyCode::Mouse0);
   EXPECT_EQ(shots(), 0);
   Release(KeyCode::LeftShift);
-  app().Frame();
+  app->Frame();
   EXPECT_FALSE(rig.rifle->isRunning);
   EXPECT_FALSE(rig.rifle->anim->GetBool("Walk")) << "walking is set from the last frame's run state";
-  app().Frame();
+  app->Frame();
   EXPECT_TRUE(rig.rifle->anim->GetBool("Walk"));
 }
 
@@ -328,7 +328,7 @@ TEST_F(RifleTest, HolsterTogglesWithE) {
 
 TEST_F(RifleTest, InspectBlocksFireAndHandReload) {
   Tap(KeyCode::T);
-  app().RunFrames(10);
+  app->RunFrames(10);
   ASSERT_TRUE(rig.rifle->isInspecting);
   rig.rifle->currentAmmo = 2;
   Tap(KeyCode::Mouse0);
@@ -400,11 +400,11 @@ TEST_F(RifleInLevelTest, AnAutomaticReloadCutsOnlyWhileEnemiesWereSpawned) {
     killCamera->reloads = 0;
     rig.body->SetLayer(11);
     rig.rifle->currentAmmo = 0;
-    app().RunFor(0.5f);
+    app->RunFor(0.5f);
     EXPECT_EQ(rig.rifle->currentAmmo, 6);
     EXPECT_EQ(killCamera->reloads > 0, c.cuts) << c.enemies;
     EXPECT_EQ(rig.body->layer(), 2) << "off the ray layer until the kill camera hands back";
-    app().RunFor(3.0f);  // the reload animation ends
+    app->RunFor(3.0f);  // the reload animation ends
   }
 }
 
@@ -412,7 +412,7 @@ TEST_F(RifleInLevelTest, TheLevelsHudPiecesWinOverTheRiflesOwn) {
   auto* levelRing = GameObject::Create("Level Ring")->AddComponent<Image>();
   levelRing->fillAmount = 0.0f;
   inGame->CrossHairCount = levelRing;
-  app().RunFor(0.5f);
+  app->RunFor(0.5f);
   EXPECT_GT(levelRing->fillAmount, 0.4f);
   EXPECT_EQ(rig.rifle->readinessRing(), levelRing);
   Tap(KeyCode::Mouse0);

@@ -98,7 +98,7 @@ TEST_P(RoutingTable, EachChannelDoesItsShare) {
   auto* tank = std::string(c.tag) == "GasTank" ? struck->AddComponent<GasTankScript>() : nullptr;
   auto* barrel = std::string(c.tag) == "ExplosiveBarrel" ? struck->AddComponent<ExplosiveBarrelScript>() : nullptr;
   auto* car = std::string(c.tag) == "CarBeng" ? struck->AddComponent<CarBeng>() : nullptr;
-  app().Frame();
+  app->Frame();
 
   shooter->Shoot();
   EXPECT_FLOAT_EQ(log ? log->total() : 0.0f, c.rayDamage);
@@ -111,7 +111,7 @@ TEST_P(RoutingTable, EachChannelDoesItsShare) {
   }
   EXPECT_EQ(shooter->slowMotionRunning() > 0, c.slowMotion);
   EXPECT_TRUE(GameObject::Find("ShotFx")) << "a shot that hits leaves its effect";
-  app().RunFor(0.5f);
+  app->RunFor(0.5f);
   EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
   float afterRay = log ? log->total() : 0.0f;
 
@@ -123,7 +123,7 @@ TEST_P(RoutingTable, EachChannelDoesItsShare) {
   script->dirtImpactPrefabs = {fxDirt};
   script->concreteImpactPrefabs = {fxConcrete};
   b->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, 0, 400));
-  for (int i = 0; i < 30 && b->activeSelf(); ++i) app().Frame();
+  for (int i = 0; i < 30 && b->activeSelf(); ++i) app->Frame();
   EXPECT_FALSE(b->activeSelf()) << "the bullet goes back to its pool on impact";
   EXPECT_FLOAT_EQ((log ? log->total() : 0.0f) - afterRay, c.bulletDamage);
   for (const char* fx : {"BloodFx", "MetalFx", "DirtFx", "ConcreteFx"})
@@ -152,7 +152,7 @@ TEST_F(ShotRoutingTest, AUfoZoneHitByTheBulletIsDamagedAtItsOwnPosition) {
 TEST_F(ShotRoutingTest, AShotAtEmptySkyIsHeardAndVibratesButHurtsNothing) {
   DamageLog* log = Zone("Far", Vector3(0, 1, 160), "Enemy", false);
   PlayerPrefs::SetInt("ToggleVibration", 1);
-  app().Frame();
+  app->Frame();
   EXPECT_TRUE(shooter->vibrator) << "read from the saved switch before the first frame";
   int before = Device::Get().vibrationCount();
   shooter->Shoot();
@@ -168,7 +168,7 @@ TEST_F(ShotRoutingTest, VibrationFollowsTheSavedSwitchAndLaterChanges) {
   GameObject* other = GameObject::Create("Second Origin");
   auto* quiet = other->AddComponent<PlayerShooting>();
   quiet->shotOrigin = other->transform();
-  app().Frame();
+  app->Frame();
   int before = Device::Get().vibrationCount();
   quiet->Shoot();
   EXPECT_EQ(Device::Get().vibrationCount(), before);
@@ -181,7 +181,7 @@ TEST_F(ShotRoutingTest, ColliderWithoutAZoneTakesNoRayDamage) {
   GameObject* body = GameObject::Create("Body");
   auto* log = body->AddComponent<DamageLog>();
   Wall("Plain", Vector3(0, 1, 10))->transform()->SetParent(body->transform());
-  app().Frame();
+  app->Frame();
   shooter->Shoot();
   EXPECT_TRUE(log->hits.empty());
   EXPECT_TRUE(GameObject::Find("ShotFx"));
@@ -189,15 +189,15 @@ TEST_F(ShotRoutingTest, ColliderWithoutAZoneTakesNoRayDamage) {
 
 TEST_F(ShotRoutingTest, OverlappingSlowMotionsEndAtNormalSpeed) {
   Wall("Barrel", Vector3(0, 1, 10), "ExplosiveBarrel");
-  app().Frame();
+  app->Frame();
   shooter->Shoot();
   EXPECT_FLOAT_EQ(Time::timeScale, 0.6f);
-  app().RunFor(0.25f);  // 0.15 s of game time: the first is still in its first wait
+  app->RunFor(0.25f);  // 0.15 s of game time: the first is still in its first wait
   shooter->Shoot();
   EXPECT_EQ(shooter->slowMotionRunning(), 2);
   std::vector<float> scales;
   for (int i = 0; i < 60; ++i) {
-    app().Frame();
+    app->Frame();
     scales.push_back(Time::timeScale);
   }
   EXPECT_EQ(shooter->slowMotionRunning(), 0);
@@ -210,7 +210,7 @@ TEST_F(ShotRoutingTest, OverlappingSlowMotionsEndAtNormalSpeed) {
 
 TEST_F(ShotRoutingTest, DeactivatingTheShooterMidSlowMotionRestoresTime) {
   Wall("Car", Vector3(0, 1, 10), "CarBeng");
-  app().Frame();
+  app->Frame();
   shooter->Shoot();
   EXPECT_LT(Time::timeScale, 1.0f);
   shooter->gameObject()->SetActive(false);

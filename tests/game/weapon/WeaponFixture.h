@@ -2,9 +2,7 @@
 // Small worlds for the weapon tests: a headless application over a throw-away data folder,
 // templates from inline JSON, a damage recorder, and a player rig with the rifle.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +36,7 @@
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/RegisterWeaponTypes.h"
 #include "game/weapon/SniperScriptLPFP.h"
+#include "tests/game/GameFixture.h"
 
 namespace sl::game::test {
 
@@ -75,13 +74,9 @@ class Ear : public Component {
 };
 inline void Ear::Reflect(TypeBuilder<Ear>& t) { t.Method("RootAlertNearby", &Ear::RootAlertNearby); }
 
-class WeaponTest : public ::testing::Test {
+class WeaponTest : public sl::test::GameFixture {
  protected:
   WeaponTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "scopeline-weapon-XXXXXX").string();
-    root_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    PlayerPrefs::Close();
-    Paths::SetDataDir(root_ + "/data");
     Paths::SetContentDir(SCOPELINE_CONTENT_DIR);
     RegisterPhysicsTypes();
     RegisterRenderTypes();
@@ -91,17 +86,8 @@ class WeaponTest : public ::testing::Test {
     RegisterInputTypes();
     RegisterWeaponTypes();
     Time::timeScale = 1.0f;
-    app_ = std::make_unique<Application>();
   }
-  ~WeaponTest() override {
-    app_.reset();
-    Time::timeScale = 1.0f;
-    PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-
-  Application& app() { return *app_; }
+  ~WeaponTest() override { Time::timeScale = 1.0f; }
 
   // A template from JSON text (kept alive by the test).
   std::shared_ptr<Template> MakeTemplate(const std::string& json) {
@@ -237,25 +223,23 @@ class WeaponTest : public ::testing::Test {
   // Down for one frame, up in the next; returns after the frame of the release.
   void Tap(KeyCode k) {
     Press(k);
-    app().Frame();
+    app->Frame();
     Release(k);
-    app().Frame();
+    app->Frame();
   }
   void TapButton(const std::string& b) {
     PressButton(b);
-    app().Frame();
+    app->Frame();
     ReleaseButton(b);
-    app().Frame();
+    app->Frame();
   }
 
   // Runs frames until the game clock has passed t (scaled seconds since the start).
   void RunUntil(float t) {
-    while (Time::time < t) app().Frame();
+    while (Time::time < t) app->Frame();
   }
 
  private:
-  std::string root_;
-  std::unique_ptr<Application> app_;
   std::vector<std::shared_ptr<Template>> templates_;
 };
 
