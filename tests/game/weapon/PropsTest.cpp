@@ -21,6 +21,7 @@ TEST_F(PropsTest, AHitGasTankVentsThenBurstsHurtingEnemiesAndSettingOffItsNeighb
   ObjectRef<GameObject> tankRef(tank);
   GameObject* other = Wall("Other Tank", Vector3(5, 0, 0), "GasTank", Vector3(1, 2, 1));
   auto* otherGas = other->AddComponent<GasTankScript>();
+  ObjectRef<GameObject> otherRef(other);
   DamageLog* nearEnemy = Zone("Near", Vector3(-2, 0, 3), "Enemy", false);  // beyond the other tank's reach
   DamageLog* farEnemy = Zone("Far", Vector3(0, 0, 12), "Enemy", false);
   GameObject* plate = Wall("Plate", Vector3(-3, 0, 0), "Target", Vector3(1, 1, 0.1f));
@@ -48,7 +49,7 @@ TEST_F(PropsTest, AHitGasTankVentsThenBurstsHurtingEnemiesAndSettingOffItsNeighb
   EXPECT_TRUE(target->isHit);
   EXPECT_EQ(ear->heard.size(), 1u);
   app->RunFor(0.2f);
-  EXPECT_TRUE(otherGas->burst()) << "a neighbour set off bursts at once";
+  EXPECT_FALSE(otherRef) << "a neighbour set off bursts at once";
   EXPECT_EQ(ear->heard.size(), 2u);
   EXPECT_GT(body->velocity().magnitude(), 1.0f) << "pushed away at the next physics step";
 }
