@@ -106,7 +106,7 @@ class SniperScriptLPFP : public Component {
   // in the game scene; these stand in where those are absent (the range).
   ObjectRef<Image> CrossHair;        // plain crosshair
   ObjectRef<Image> CrossHairCount;   // readiness ring (fill 0..1)
-  ObjectRef<Image> Scope;            // scope overlay
+  ObjectRef<Image> Scope;            // scope overlay (its object is shown while aiming)
   ObjectRef<Text> GrenadeCountIG;    // grenade count
   ObjectRef<GameObject> GrenadeButtonInGame;  // hidden with the last grenade
 
