@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/AppOptions.h"
-#include "app/Registration.h"
 #include "app/Summary.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
@@ -22,11 +21,8 @@
 #include "engine/render/Window.h"
 #include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/ads/RegisterAdsTypes.h"
-#include "game/progress/RegisterProgressTypes.h"
+#include "game/RegisterGameTypes.h"
 #include "game/scenes/DemoScene.h"
-#include "game/scenes/RegisterScenesTypes.h"
-#include "game/weapon/RegisterWeaponTypes.h"
 
 int main(int argc, char** argv) {
   sl::AppOptions opt;
@@ -52,12 +48,8 @@ int main(int argc, char** argv) {
   sl::Paths::SetDataDir(sl::Paths::ResolveDataDir(opt.dataDir));
   sl::Paths::SetContentDir(opt.contentDir);
 
-  sl::RegisterEngineTypes();
-  // The game's component types, for scenes and for the content check.
-  sl::game::RegisterProgressTypes();
-  sl::game::RegisterAdsTypes();
-  sl::game::RegisterScenesTypes();
-  sl::game::RegisterWeaponTypes();
+  // Every type content can name, for scenes and for the content check.
+  sl::game::RegisterGameTypes();
 
   if (opt.checkContent) {
     std::string dir = opt.checkContentDir.empty() ? opt.contentDir : opt.checkContentDir;

@@ -2,29 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/GameFixture.h"
-#include "engine/animation/RegisterAnimationTypes.h"
-#include "engine/audio/RegisterAudioTypes.h"
 #include "engine/content/Content.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/RegisterInputTypes.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
-#include "engine/render/RegisterRenderTypes.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RegisterUiTypes.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsController.h"
 #include "game/ads/GoogleAdMobController.h"
-#include "game/ads/RegisterAdsTypes.h"
 #include "game/progress/GameManager.h"
-#include "game/progress/RegisterProgressTypes.h"
 #include "game/progress/Settings.h"
 #include "game/progress/SoundManager.h"
+#include "game/RegisterGameTypes.h"
 #include "game/scenes/LoadingScreen.h"
-#include "game/scenes/RegisterScenesTypes.h"
-#include "game/weapon/RegisterWeaponTypes.h"
 
 namespace sl::game {
 namespace {
@@ -32,16 +23,7 @@ namespace {
 class GameScenes : public test::GameFixture {
  protected:
   GameScenes() {
-    RegisterUiTypes();
-    RegisterAudioTypes();
-    RegisterInputTypes();
-    RegisterRenderTypes();
-    RegisterAnimationTypes();
-    RegisterPhysicsTypes();
-    RegisterProgressTypes();
-    RegisterAdsTypes();
-    RegisterScenesTypes();
-    RegisterWeaponTypes();
+    RegisterGameTypes();
     Paths::SetContentDir(SCOPELINE_CONTENT_DIR);
     EXPECT_TRUE(Content::Install(SCOPELINE_CONTENT_DIR));
     app->GetOrCreateSubsystem<RemoteConfig>()->SetAddress(Paths::Content("remote_config.json"));

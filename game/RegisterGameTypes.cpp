@@ -1,4 +1,4 @@
-#include "app/Registration.h"
+#include "game/RegisterGameTypes.h"
 
 #include "engine/animation/RegisterAnimationTypes.h"
 #include "engine/audio/RegisterAudioTypes.h"
@@ -7,10 +7,14 @@
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RegisterRenderTypes.h"
 #include "engine/ui/RegisterUiTypes.h"
+#include "game/ads/RegisterAdsTypes.h"
+#include "game/progress/RegisterProgressTypes.h"
+#include "game/scenes/RegisterScenesTypes.h"
+#include "game/weapon/RegisterWeaponTypes.h"
 
-namespace sl {
+namespace sl::game {
 
-void RegisterEngineTypes() {
+void RegisterGameTypes() {
   RegisterPhysicsTypes();
   RegisterNavigationTypes();
   RegisterAnimationTypes();
@@ -18,6 +22,10 @@ void RegisterEngineTypes() {
   RegisterInputTypes();
   RegisterUiTypes();
   RegisterAudioTypes();
+  RegisterProgressTypes();
+  RegisterAdsTypes();
+  RegisterScenesTypes();
+  RegisterWeaponTypes();
 }
 
-}  // namespace sl
+}  // namespace sl::game

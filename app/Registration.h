@@ -1,8 +1,0 @@
-#pragma once
-// Registers every engine room's content-creatable types; called once before content loads.
-
-namespace sl {
-
-void RegisterEngineTypes();
-
-}  // namespace sl
