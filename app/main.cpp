@@ -17,6 +17,7 @@
 #include "engine/render/ScreenshotTaker.h"
 #include "engine/render/Window.h"
 #include "engine/services/ServicesBootstrap.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/scenes/DemoScene.h"
 
 int main(int argc, char** argv) {
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     sl::Content::Install(opt.contentDir);
+    // Open (and, after a crash, recover) the saved store before the first frame.
+    sl::PlayerPrefs::HasKey("FIRSTTIMEOPENING");
     if (window && !sl::RenderSystem::InstallWindowed(app, window)) return 1;
     if (!opt.screenshot.empty()) {
       if (window) app.AddSubsystem(std::make_unique<sl::ScreenshotTaker>(opt.screenshot, opt.at));
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
     summary.meanFrameMs = app.frameStats().meanMs();
     summary.worstFrameMs = app.frameStats().worstMs;
   }
+  sl::PlayerPrefs::Close();  // commit anything written during teardown and fold the log in
   if (opt.summary) std::printf("%s\n", summary.ToJson().c_str());
   return 0;
 }

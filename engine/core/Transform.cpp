@@ -14,6 +14,7 @@ void Transform::Reflect(TypeBuilder<Transform>& t) {
 
 void Transform::MarkDirty() {
   ++version_;
+  ++changeCount_;
   if (dirty_) {
     // Children of a dirty transform are dirty already, but their versions must still rise.
     for (Transform* c : children_) c->MarkDirty();

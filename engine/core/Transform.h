@@ -71,6 +71,8 @@ class Transform final : public Component {
 
   // Rises whenever this transform's world pose may have changed (its own or an ancestor's).
   unsigned version() const { return version_; }
+  // Rises whenever any transform of the run changes; cheap to compare for "anything moved?".
+  static unsigned long long changeCount() { return changeCount_; }
 
  private:
   friend class GameObject;
@@ -89,6 +91,7 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_;
   mutable Matrix4x4 worldMatrix_;
   unsigned version_ = 0;
+  static inline unsigned long long changeCount_ = 0;
 };
 
 }  // namespace sl

@@ -671,13 +671,23 @@ struct PhysicsWorld::Impl {
 
   void SyncForQuery() {
     if (!dirtyColliders.empty() || !dirtyBodies.empty() || !dirtyJoints.empty()) ProcessDirty();
+    // Nothing moved since the last sync: the world is current.
+    if (Time::frameCount == lastFullSyncFrame && Transform::changeCount() == lastSyncChange) return;
     if (Time::frameCount != lastFullSyncFrame) {
       SyncAll();
-      return;
+    } else {
+      for (size_t i = 0; i < hotBodies.size(); ++i) SyncBody(hotBodies[i]);
+      for (size_t i = 0; i < hotColliders.size(); ++i) SyncCollider(hotColliders[i]);
+      // A resting collider moved this frame: check every one (a version compare each).
+      if (Transform::changeCount() != lastSyncChange) {
+        for (auto& b : bodies) SyncBody(b.get());
+        for (auto& r : colliders) SyncCollider(r.get());
+        ProcessDirty();
+      }
     }
-    for (size_t i = 0; i < hotBodies.size(); ++i) SyncBody(hotBodies[i]);
-    for (size_t i = 0; i < hotColliders.size(); ++i) SyncCollider(hotColliders[i]);
+    lastSyncChange = Transform::changeCount();
   }
+  unsigned long long lastSyncChange = 0;
 
   // Re-adds a Bullet object so that its filter and pairs are worked out again.
   void ReAdd(ColliderRecord* r) {

@@ -125,10 +125,10 @@ TEST_F(RayLevel, QueriesSeeChangesAtOnce) {
   near->transform()->SetPosition({0, 0, 6});
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 5.5f, kTol);
-  // A long-resting collider moved after many frames is still seen the next frame at the latest.
+  // A long-resting collider moved between two queries of one frame is seen by the second.
   app.RunFrames(120);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   near->transform()->SetPosition({0, 0, 7});
-  app.Frame();
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 6.5f, kTol);
   // Scaled.
