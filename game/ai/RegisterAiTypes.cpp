@@ -8,6 +8,7 @@
 #include "game/ai/AttackAction.h"
 #include "game/ai/BillboardManager.h"
 #include "game/ai/ClassStats.h"
+#include "game/ai/CharacterBody.h"
 #include "game/ai/ClearShotDecision.h"
 #include "game/ai/CoverLookup.h"
 #include "game/ai/DebugAimAction.h"
@@ -48,6 +49,7 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<AlertManagement>();
   ContentFieldKinds::RegisterObjectType<CoverLookup>();
   ContentFieldKinds::RegisterObjectType<BillboardManager>();
+  ContentFieldKinds::RegisterObjectType<CharacterBody>();
 
   auto& r = TypeRegistry::Instance();
   r.Register<State>();
