@@ -19,6 +19,8 @@ void AppOptions::Declare(CLI::App& cli) {
   cli.add_option("--log", logFile, "Also write log lines to this file");
   cli.add_flag("--summary", summary, "Print a JSON summary on exit");
   cli.add_option("--scene", scene, "Scene to start in");
+  cli.add_option("--input-script", inputScript, "Play this JSON timeline of scripted input (presses, axes, touches)")
+      ->check(CLI::ExistingFile);
   cli.add_option("--remote-config", remoteConfig, "Address of the remote configuration (file://, http://, https://)");
   cli.add_option("--ads", adsFile, "Ad network settings (JSON)");
   cli.add_option("--analytics", analyticsFile, "File the analytics events are appended to");

@@ -19,6 +19,7 @@ struct AppOptions {
   std::string logFile;
   bool summary = false;
   std::string scene;
+  std::string inputScript;  // JSON timeline of scripted input played from the first frame
   std::string remoteConfig;
   std::string adsFile;
   std::string analyticsFile;

@@ -2,17 +2,21 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/Registration.h"
 #include "app/Summary.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenshotTaker.h"
 #include "engine/render/Window.h"
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
   sl::Paths::SetDataDir(sl::Paths::ResolveDataDir(opt.dataDir));
   sl::Paths::SetContentDir(opt.contentDir);
 
+  sl::RegisterEngineTypes();
   if (opt.checkContent) {
     std::string dir = opt.checkContentDir.empty() ? opt.contentDir : opt.checkContentDir;
     sl::ContentReport report = sl::Content::Check(dir);
@@ -91,6 +96,17 @@ int main(int argc, char** argv) {
     sl::SceneManager::RegisterScene("Empty", [](sl::Scene&) { return true; });
     sl::DemoScene::Register();
     sl::SceneManager::LoadScene(opt.scene.empty() ? sl::DemoScene::kName : opt.scene);
+    sl::InputScript script;
+    if (!opt.inputScript.empty()) {
+      std::ifstream in(opt.inputScript);
+      std::stringstream text;
+      text << in.rdbuf();
+      if (!script.LoadJson(text.str(), error)) {
+        std::fprintf(stderr, "scopeline: %s: %s\n", opt.inputScript.c_str(), error.c_str());
+        return 2;
+      }
+      script.Play();
+    }
     app.Run();
     app.Shutdown();
     summary.frames = app.frameStats().frames;

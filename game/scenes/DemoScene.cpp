@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitive.h"
 #include "engine/render/RenderSettings.h"
+#include "game/scenes/HudDemo.h"
 
 namespace sl {
 
@@ -288,6 +289,10 @@ bool DemoScene::Build(Scene& scene) {
   smokeGo->AddComponent<ParticleSystem>()->ApplyPreset(ParticlePreset::Smoke);
   GameObject* fireGo = GameObject::Create("WreckFire", smokeGo->transform());
   fireGo->AddComponent<ParticleSystem>()->ApplyPreset(ParticlePreset::Fire);
+
+  // The HUD over it: hold the right button (or AIM) to look through the scope, release the left
+  // button (or FIRE) to shoot.
+  HudDemo::Build();
   return true;
 }
 

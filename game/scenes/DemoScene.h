@@ -1,7 +1,7 @@
 #pragma once
 // A look at the renderer before the game's scenes exist: a street of a desert town in late
 // afternoon light with cover, a soldier and a civilian, a tracer, sparks, smoke, and a rifle
-// drawn by a second camera over the world.
+// drawn by a second camera over the world, under the demo HUD (scope, readouts, touch controls).
 
 namespace sl {
 

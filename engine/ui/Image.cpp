@@ -1,0 +1,131 @@
+#include "engine/ui/Image.h"
+
+#include <vector>
+
+#include "engine/ui/UiPainter.h"
+
+namespace sl {
+
+void Image::Reflect(TypeBuilder<Image>& t) {
+  t.Field("sprite", &Image::sprite)
+      .Enum("type", &Image::type, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
+      .Enum("fillMethod", &Image::fillMethod,
+            {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}})
+      .Field("fillAmount", &Image::fillAmount)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Field("thickness", &Image::thickness);
+}
+
+Rect Image::FilledRect(const Rect& r) const {
+  float f = type == ImageType::Filled ? Mathf::Clamp01(fillAmount) : 1.0f;
+  if (fillMethod == FillMethod::Horizontal)
+    return fillOrigin == 1 ? Rect{r.xMax() - r.width * f, r.y, r.width * f, r.height} : Rect{r.x, r.y, r.width * f, r.height};
+  if (fillMethod == FillMethod::Vertical)
+    return fillOrigin == 1 ? Rect{r.x, r.yMax() - r.height * f, r.width, r.height * f} : Rect{r.x, r.y, r.width, r.height * f};
+  return r;
+}
+
+void Image::RadialAngles(float& a0, float& a1) const {
+  static constexpr float kOrigins[4] = {-Mathf::PI / 2, 0.0f, Mathf::PI / 2, Mathf::PI};
+  a0 = kOrigins[Mathf::Clamp(fillOrigin, 0, 3)];
+  float sweep = 2.0f * Mathf::PI * (type == ImageType::Filled ? Mathf::Clamp01(fillAmount) : 1.0f);
+  a1 = fillClockwise ? a0 - sweep : a0 + sweep;
+}
+
+namespace {
+
+// Where a ray from the centre at angle a leaves the rectangle.
+Vector2 RectEdge(const Rect& r, float a) {
+  Vector2 c = r.center();
+  float hw = r.width * 0.5f, hh = r.height * 0.5f;
+  float dx = Mathf::Cos(a), dy = Mathf::Sin(a);
+  float tx = Mathf::Abs(dx) > 1e-6f ? hw / Mathf::Abs(dx) : 1e9f;
+  float ty = Mathf::Abs(dy) > 1e-6f ? hh / Mathf::Abs(dy) : 1e9f;
+  float t = Mathf::Min(tx, ty);
+  return {c.x + dx * t, c.y + dy * t};
+}
+
+void RadialRect(UiPainter& p, const Rect& r, float a0, float a1, const Color& c) {
+  const int steps = Mathf::Max(2, static_cast<int>(Mathf::Abs(a1 - a0) / (2.0f * Mathf::PI) * 96.0f));
+  std::vector<Vector2> fan{r.center()};
+  for (int i = 0; i <= steps; ++i) fan.push_back(RectEdge(r, Mathf::LerpUnclamped(a0, a1, static_cast<float>(i) / steps)));
+  p.FillFan(fan, c);
+}
+
+void Reticle(UiPainter& p, const Rect& r, const Color& c, float px) {
+  Vector2 m = r.center();
+  float radius = Mathf::Min(r.width, r.height) * 0.5f;
+  float thin = Mathf::Max(1.0f, px * 0.25f);
+  // Thin cross through the centre.
+  p.Line({m.x - radius, m.y}, {m.x + radius, m.y}, c, thin);
+  p.Line({m.x, m.y - radius}, {m.x, m.y + radius}, c, thin);
+  // Heavy posts from the rim towards the centre (left, right, bottom).
+  float in = radius * 0.55f;
+  p.Line({m.x - radius, m.y}, {m.x - in, m.y}, c, px);
+  p.Line({m.x + in, m.y}, {m.x + radius, m.y}, c, px);
+  p.Line({m.x, m.y - radius}, {m.x, m.y - in}, c, px);
+  // Mil dots.
+  float dot = Mathf::Max(1.5f, px * 0.45f);
+  for (int i = 1; i <= 4; ++i) {
+    float d = radius * 0.11f * static_cast<float>(i);
+    p.FillCircle({m.x + d, m.y}, dot, c);
+    p.FillCircle({m.x - d, m.y}, dot, c);
+    p.FillCircle({m.x, m.y + d}, dot, c);
+    p.FillCircle({m.x, m.y - d}, dot, c);
+  }
+}
+
+void Crosshair(UiPainter& p, const Rect& r, const Color& c, float px) {
+  Vector2 m = r.center();
+  float half = Mathf::Min(r.width, r.height) * 0.5f;
+  float gap = half * 0.3f;
+  p.Line({m.x - half, m.y}, {m.x - gap, m.y}, c, px);
+  p.Line({m.x + gap, m.y}, {m.x + half, m.y}, c, px);
+  p.Line({m.x, m.y - half}, {m.x, m.y - gap}, c, px);
+  p.Line({m.x, m.y + gap}, {m.x, m.y + half}, c, px);
+  p.FillCircle(m, Mathf::Max(1.0f, px * 0.6f), c);
+}
+
+}  // namespace
+
+void Image::Paint(UiPainter& p, const Rect& screen, const Color& tint, float alpha, float pixelsPerUnit) {
+  Color c = DrawColor(tint, alpha);
+  if (c.a <= 0.0f || screen.width <= 0.0f || screen.height <= 0.0f) return;
+  const bool filled = type == ImageType::Filled;
+  if (filled && fillAmount <= 0.0f) return;
+  const bool radial = filled && fillMethod == FillMethod::Radial360 && fillAmount < 1.0f;
+  const bool linear = filled && fillMethod != FillMethod::Radial360 && fillAmount < 1.0f;
+  const float strokePx = Mathf::Max(1.0f, thickness * pixelsPerUnit);
+  Vector2 centre = screen.center();
+  float radius = Mathf::Min(screen.width, screen.height) * 0.5f;
+  float a0 = 0.0f, a1 = 2.0f * Mathf::PI;
+  if (radial) RadialAngles(a0, a1);
+  if (linear) p.PushClip(FilledRect(screen));
+
+  if (sprite.empty() || sprite == "shape:rounded") {
+    if (radial) RadialRect(p, screen, a0, a1, c);
+    else p.FillRect(screen, c, sprite.empty() ? 0.0f : Mathf::Min(screen.width, screen.height) * 0.2f);
+  } else if (sprite == "shape:circle") {
+    if (radial) p.FillSector(centre, radius, a0, a1, c);
+    else p.FillCircle(centre, radius, c);
+  } else if (sprite == "shape:ring") {
+    p.Arc(centre, radius - strokePx * 0.5f, a0, a1, c, strokePx);
+  } else if (sprite == "shape:vignette") {
+    p.Vignette(screen, c, radius * 0.08f);
+  } else if (sprite == "shape:reticle") {
+    Reticle(p, screen, c, strokePx);
+  } else if (sprite == "shape:crosshair") {
+    Crosshair(p, screen, c, strokePx);
+  } else if (radial) {
+    RadialRect(p, screen, a0, a1, c);
+  } else {
+    Rect part = linear ? FilledRect(screen) : screen;
+    Vector2 uv0{(part.x - screen.x) / screen.width, (part.y - screen.y) / screen.height};
+    Vector2 uv1{(part.xMax() - screen.x) / screen.width, (part.yMax() - screen.y) / screen.height};
+    if (!p.Texture(sprite, part, uv0, uv1, c)) p.FillRect(part, c);
+  }
+  if (linear) p.PopClip();
+}
+
+}  // namespace sl

@@ -1,0 +1,28 @@
+#include "engine/ui/Text.h"
+
+namespace sl {
+
+void Text::Reflect(TypeBuilder<Text>& t) {
+  t.Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Enum("alignment", &Text::alignment,
+            {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+             {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+             {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+             {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+             {"LowerRight", TextAnchor::LowerRight}})
+      .Enum("fontStyle", &Text::fontStyle, {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}})
+      .Field("wrap", &Text::wrap)
+      .Field("shadow", &Text::shadow)
+      .Method("SetText", &Text::SetText);
+}
+
+void Text::Paint(UiPainter& p, const Rect& screen, const Color& tint, float alpha, float pixelsPerUnit) {
+  if (text.empty()) return;
+  Color c = DrawColor(tint, alpha);
+  if (c.a <= 0.0f) return;
+  p.Text(text, screen, Mathf::Max(1.0f, fontSize) * pixelsPerUnit, c, alignment, fontStyle == FontStyle::Bold, wrap,
+         shadow);
+}
+
+}  // namespace sl

@@ -1,0 +1,30 @@
+#pragma once
+// A text in the DejaVu font, aligned in its rectangle, wrapped to its width unless set to
+// overflow. The size is in canvas units, so it keeps its share of the screen height.
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiPainter.h"
+
+namespace sl {
+
+enum class FontStyle { Normal, Bold };
+
+class Text : public Graphic {
+  SL_OBJECT(Text, Graphic)
+
+ public:
+  Text() { raycastTarget = false; }
+
+  std::string text;
+  float fontSize = 36.0f;   // canvas units (1080 high), >= 1
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  FontStyle fontStyle = FontStyle::Normal;
+  bool wrap = true;         // wrap to the rectangle's width, else overflow
+  bool shadow = true;       // a soft dark drop shadow, for light text over the bright town
+
+  void SetText(const std::string& t) { text = t; }
+  void Paint(UiPainter& p, const Rect& screen, const Color& tint, float alpha, float pixelsPerUnit) override;
+};
+
+}  // namespace sl

@@ -1,0 +1,25 @@
+#pragma once
+// GL textures of UI images, loaded once per content path (PNG, JPEG) on first use.
+#include <string>
+#include <unordered_map>
+
+namespace sl {
+
+class UiTextures {
+ public:
+  UiTextures() = default;
+  ~UiTextures();
+  UiTextures(const UiTextures&) = delete;
+  UiTextures& operator=(const UiTextures&) = delete;
+
+  // The texture for ImGui (a GL texture name), or nullptr when the file cannot be read; a
+  // failure is logged once per path.
+  void* Get(const std::string& contentPath);
+  // Frees the GL textures (the context must be current).
+  void Clear();
+
+ private:
+  std::unordered_map<std::string, unsigned> textures_;  // 0: failed
+};
+
+}  // namespace sl
