@@ -98,6 +98,7 @@ TEST_F(Combat, StraightShotsHitThePlayerAndCountOnePerCycle) {
   Player({0, 0, 15});
   StateController* soldier = Soldier({0, 0, 0});
   soldier->GunShotErrorRate = 0.0f;
+  soldier->bullets = 20;
   AttackAction attack;
   const Vector3 target = player->transform()->position();
   Time::deltaTime = 1.0f / 60.0f;
@@ -111,9 +112,21 @@ TEST_F(Combat, StraightShotsHitThePlayerAndCountOnePerCycle) {
   EXPECT_LE(shots, 12.0f);
   EXPECT_GE(static_cast<float>(playerHealth->hits), shots);
   EXPECT_LE(static_cast<float>(playerHealth->hits), shots + 1.0f);
-  EXPECT_EQ(soldier->bullets, 10 - static_cast<int>(soldier->variables.currentShots));
+  EXPECT_EQ(soldier->bullets, 20 - static_cast<int>(shots));
   EXPECT_EQ(playerHealth->lastOrigin.get(), soldier->gameObject());
   EXPECT_FLOAT_EQ(playerHealth->health, 100.0f - 5.0f * static_cast<float>(playerHealth->hits));
+}
+
+TEST_F(Combat, AnEmptyMagazineStaysEmpty) {
+  Player({0, 0, 15});
+  StateController* soldier = Soldier({0, 0, 0});
+  soldier->bullets = 1;
+  soldier->personalTarget = player->transform()->position();
+  AttackAction attack;
+  Time::deltaTime = 1.0f / 60.0f;
+  for (int i = 0; i < 40; ++i) attack.Shoot(soldier);
+  EXPECT_EQ(soldier->bullets, 0);
+  EXPECT_GE(soldier->variables.currentShots, 2.0f);
 }
 
 TEST_F(Combat, FindingCoverEndsTheBurstAndTakingNoneStandsBriefly) {
