@@ -1,6 +1,7 @@
 #include "game/ai/AttackAction.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -112,6 +113,7 @@ void AttackAction::DoShot(StateController* controller, const Vector3& direction,
     if (cs->bulletHole) cs->bulletHole->Instantiate(hitPoint + hitNormal * 0.01f, Quaternion::FromToRotation(Vector3::up, hitNormal));
     if (cs->sparks) cs->sparks->Instantiate(hitPoint, Quaternion::identity);
   }
+  if (cs->shotSound) AudioSource::PlayClipAtPoint(cs->shotSound, muzzle->position(), kSoundVolume);
 }
 
 void AttackAction::DestroyFlash(GameObject* flash) { Object::Destroy(flash, kFlashTime); }

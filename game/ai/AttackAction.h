@@ -15,6 +15,7 @@ class AttackAction : public Action {
 
   static constexpr float kMissDistance = 500.0f;  // a shot that strikes nothing is drawn this far
   static constexpr float kFlashTime = 0.1f;       // [Units: s]
+  static constexpr float kSoundVolume = 2.0f;
 
   void Act(StateController* controller) override;
   void OnEnableAction(StateController* controller) override;

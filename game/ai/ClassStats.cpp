@@ -1,5 +1,6 @@
 #include "game/ai/ClassStats.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/content/Template.h"
 
 namespace sl::game {
@@ -11,6 +12,8 @@ void ClassStats::Reflect(TypeBuilder<ClassStats>& t) {
       .Field("changeCoverChance", &ClassStats::changeCoverChance)
       .Field("weaponType", &ClassStats::weaponType)
       .Field("bulletDamage", &ClassStats::bulletDamage)
+      .Field("shotSound", &ClassStats::shotSound)
+      .Field("reloadSound", &ClassStats::reloadSound)
       .Field("shotRateFactor", &ClassStats::shotRateFactor)
       .Field("shotErrorRate", &ClassStats::shotErrorRate)
       .Field("muzzleFlash", &ClassStats::muzzleFlash)

@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 
 namespace sl {
+class AudioClip;
 class Template;
 }
 
@@ -23,6 +24,8 @@ class ClassStats : public Object {
   int changeCoverChance = 0;             // chance to move to new cover each round [Units: percent, 0-100]
   int weaponType = 0;                    // the animator's "Weapon"
   float bulletDamage = 0.0f;             // damage of one hit on the player
+  std::shared_ptr<AudioClip> shotSound;    // played at the muzzle, volume 2
+  std::shared_ptr<AudioClip> reloadSound;  // played at the muzzle, volume 2
   float shotRateFactor = 1.0f;           // how fast a shot cycle runs [Limit: > 0]
   float shotErrorRate = 0.0f;            // kept for content; the spread comes from the soldier
   std::shared_ptr<Template> muzzleFlash;  // shown at the muzzle for 0.1 s

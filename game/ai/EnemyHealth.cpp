@@ -10,7 +10,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ai/AiSceneLinks.h"
+#include "game/ai/HealthBillboardManager.h"
 #include "game/ai/NearEnemy.h"
 #include "game/ai/StateController.h"
 #include "game/weapon/HitPoll.h"
@@ -25,7 +27,9 @@ void EnemyHealth::Reflect(TypeBuilder<EnemyHealth>& t) {
       .Field("totalHealth", &EnemyHealth::totalHealth)
       .Field("weapon", &EnemyHealth::weapon)
       .Field("hud", &EnemyHealth::hud)
+      .Field("healthBar", &EnemyHealth::healthBar)
       .Field("originalBarScale", &EnemyHealth::originalBarScale)
+      .Field("healthUI", &EnemyHealth::healthUI)
       .Field("anim", &EnemyHealth::anim)
       .Field("controller", &EnemyHealth::controller)
       .Field("Shadow", &EnemyHealth::Shadow)
@@ -46,6 +50,11 @@ void EnemyHealth::Awake() {
     if (GameObject* bar = healthHUD->Instantiate(transform())) hud = bar->transform();
   _NearEnemy = GetComponent<NearEnemy>();
   totalHealth = health;
+  if (Transform* h = hud.get()) {
+    if (Transform* b = h->Find("Bar")) healthBar = b->gameObject()->GetComponent<RectTransform>();
+    healthUI = h->gameObject()->GetComponent<HealthBillboardManager>();
+  }
+  if (RectTransform* b = healthBar.get()) originalBarScale = b->sizeDelta.x;
   anim = GetComponent<Animator>();
   if (!anim) anim = GetComponentInChildren<Animator>(true);
   controller = GetComponent<StateController>();
@@ -82,6 +91,7 @@ void EnemyHealth::TakeDamage(const Vector3&, const Vector3& direction, float dam
     if (a->layerCount() > 3 && !a->IsInTransition(3) && a->GetCurrentAnimatorStateInfo(3).IsName("No hit"))
       a->SetTrigger("Hit");
 
+  if (HealthBillboardManager* ui = healthUI.get()) ui->SetVisible();
   UpdateHealthBar();
 
   if (StateController* c = controller.get()) {
@@ -149,7 +159,10 @@ void EnemyHealth::nearAlert() {
   senigordu = true;
 }
 
-void EnemyHealth::UpdateHealthBar() {}
+void EnemyHealth::UpdateHealthBar() {
+  if (RectTransform* b = healthBar.get())
+    b->sizeDelta.x = totalHealth != 0.0f ? health / totalHealth * originalBarScale : 0.0f;
+}
 
 void EnemyHealth::RemoveAllForces() {
   for (Rigidbody* rb : GetComponentsInChildren<Rigidbody>(true)) {

@@ -9,11 +9,13 @@
 
 namespace sl {
 class Animator;
+class RectTransform;
 class Template;
 }
 
 namespace sl::game {
 
+class HealthBillboardManager;
 class NearEnemy;
 class StateController;
 
@@ -30,7 +32,9 @@ class EnemyHealth : public HealthManager {
   float totalHealth = 0.0f;             // health at creation
   ObjectRef<Transform> weapon;          // the gun (parent of "muzzle")
   ObjectRef<Transform> hud;             // the created bar
+  ObjectRef<RectTransform> healthBar;   // the bar's "Bar" child
   float originalBarScale = 0.0f;        // full width of "Bar" [Units: canvas]
+  ObjectRef<HealthBillboardManager> healthUI;
   ObjectRef<Animator> anim;
   ObjectRef<StateController> controller;
   ObjectRef<GameObject> Shadow;         // blob shadow, removed at death

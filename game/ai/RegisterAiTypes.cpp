@@ -12,6 +12,7 @@
 #include "game/ai/ClearShotDecision.h"
 #include "game/ai/CoverLookup.h"
 #include "game/ai/DebugAimAction.h"
+#include "game/ai/DestroyAfter.h"
 #include "game/ai/EndBurstDecision.h"
 #include "game/ai/EnemyAnimation.h"
 #include "game/ai/EnemyHealth.h"
@@ -23,6 +24,7 @@
 #include "game/ai/FocusMoveAction.h"
 #include "game/ai/GeneralStats.h"
 #include "game/ai/GoToShotSpotAction.h"
+#include "game/ai/HealthBillboardManager.h"
 #include "game/ai/HearDecision.h"
 #include "game/ai/LookDecision.h"
 #include "game/ai/NearEnemy.h"
@@ -31,6 +33,7 @@
 #include "game/ai/ReloadAction.h"
 #include "game/ai/ReturnToCoverAction.h"
 #include "game/ai/SearchAction.h"
+#include "game/ai/ShotTracer.h"
 #include "game/ai/SpotFocusAction.h"
 #include "game/ai/State.h"
 #include "game/ai/StateController.h"
@@ -50,6 +53,9 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<CoverLookup>();
   ContentFieldKinds::RegisterObjectType<BillboardManager>();
   ContentFieldKinds::RegisterObjectType<CharacterBody>();
+  ContentFieldKinds::RegisterObjectType<HealthBillboardManager>();
+  ContentFieldKinds::RegisterObjectType<DestroyAfter>();
+  ContentFieldKinds::RegisterObjectType<ShotTracer>();
 
   auto& r = TypeRegistry::Instance();
   r.Register<State>();
