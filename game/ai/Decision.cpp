@@ -1,6 +1,6 @@
 #include "game/ai/Decision.h"
 
-#include "engine/physics/Physics.h"
+#include "game/ai/TargetScan.h"
 #include "game/ai/GeneralStats.h"
 #include "game/ai/StateController.h"
 
@@ -13,7 +13,7 @@ bool Decision::CheckTargetsInRadius(StateController* controller, float radius, c
   // One scratch list serves every soldier; handlers only read it.
   static std::vector<Collider*> found;
   int mask = controller->generalStats ? controller->generalStats->targetMask.value : 0;
-  Physics::OverlapSphereNonAlloc(controller->transform()->position(), radius, found, mask);
+  TargetScan::Overlap(controller->transform()->position(), radius, mask, found);
   return handleTargets(controller, !found.empty(), found);
 }
 

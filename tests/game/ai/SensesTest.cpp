@@ -7,6 +7,7 @@
 #include "game/ai/FocusDecision.h"
 #include "game/ai/HearDecision.h"
 #include "game/ai/LookDecision.h"
+#include "game/ai/TargetScan.h"
 #include "game/ai/TargetDeadDecision.h"
 
 namespace sl::aitest {
@@ -58,12 +59,16 @@ TEST_F(Senses, SightNeedsTheConeAndAClearLine) {
       {"behind", {0, 0, -20}, false, false},
       {"beyond the view radius", {0, 0, 70}, false, false},
       {"behind a wall", {0, 0, 20}, true, false},
+      {"ahead, at the edge of the cone", {14, 0, 8.5f}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    app.Frame();  // a new player is among the targets from the next frame
     GameObject* wall = c.wall ? Cover({0, 1.5f, 10}, {4, 3, 0.5f}, kWallLayer) : nullptr;
     Player(c.playerFeet);
     StateController* soldier = Soldier({0, 0, 0});
+    app.Frame();
+    soldier->checkedOnLoop = false;
     LookDecision look;
     EXPECT_EQ(look.Decide(soldier), c.seen);
     EXPECT_EQ(soldier->targetInSight, c.seen);
@@ -71,6 +76,29 @@ TEST_F(Senses, SightNeedsTheConeAndAClearLine) {
     Object::DestroyImmediate(player);
     if (wall) Object::DestroyImmediate(wall);
   }
+}
+
+TEST_F(Senses, TargetsAreGatheredOncePerFrameAndMeasuredToTheirSurface) {
+  GameObject* wide = Cover({0, 1, 10}, {8, 2, 1}, kPlayerLayer);  // centre 10 away, face 9.5
+  std::vector<Collider*> found;
+  app.Frame();
+  TargetScan::Overlap({0, 1, 0}, 9.6f, general->targetMask, found);
+  ASSERT_EQ(found.size(), 1u);
+  TargetScan::Overlap({0, 1, 0}, 9.4f, general->targetMask, found);
+  EXPECT_TRUE(found.empty());
+  GameObject* late = Cover({0, 1, 3}, {1, 1, 1}, kPlayerLayer);
+  TargetScan::Overlap({0, 1, 0}, 9.6f, general->targetMask, found);
+  EXPECT_EQ(found.size(), 1u) << "a target that joins mid-frame counts from the next frame";
+  app.Frame();
+  TargetScan::Overlap({0, 1, 0}, 9.6f, general->targetMask, found);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0]->gameObject(), wide) << "in creation order";
+  late->GetComponent<Collider>()->SetEnabled(false);
+  TargetScan::Overlap({0, 1, 0}, 9.6f, general->targetMask, found);
+  EXPECT_EQ(found.size(), 1u) << "a disabled collider is gone at once";
+  wide->SetLayer(kCoverLayer);
+  TargetScan::Overlap({0, 1, 0}, 9.6f, general->targetMask, found);
+  EXPECT_TRUE(found.empty()) << "so is one moved off the target layers";
 }
 
 TEST_F(Senses, TwoShotsInOneSecondAlertOnceAtTheLaterPlace) {
