@@ -29,7 +29,9 @@ void FindCoverAction::OnEnableAction(StateController* controller) {
     controller->coverHash = id;
     controller->SetCoverSpot(spot);
   }
-  controller->SetDestination(controller->CoverSpot());
+  // A spot refused with no cover of its own to keep leaves the soldier where it stands.
+  const Vector3 cover = controller->CoverSpot();
+  controller->SetDestination(cover.IsInfinite() ? controller->transform()->position() : cover);
   if (controller->generalStats) controller->SetSpeed(controller->generalStats->evadeSpeed);
   controller->variables.currentShots = controller->variables.shotsInRound;
 }

@@ -157,5 +157,24 @@ TEST_F(Combat, FindingCoverEndsTheBurstAndTakingNoneStandsBriefly) {
   EXPECT_FALSE(soldier->Crouching());
 }
 
+TEST_F(Combat, ASpotNearAnotherSoldiersIsRefusedAndTheSoldierStays) {
+  Player({0, 0, 20});
+  Cover({3, 0.75f, 6}, {2, 1.5f, 1});
+  BuildNav();
+  StateController* soldier = Soldier({0, 0, 0});
+  StateController* other = Soldier({6, 0, 0});
+  soldier->coverLookup->Setup(general->coverMask);
+  soldier->personalTarget = player->transform()->position();
+  auto [id, spot] = soldier->coverLookup->GetBestCoverSpot(soldier);
+  ASSERT_NE(id, -1);
+  other->SetCoverSpot(spot + Vector3{0.5f, 0, 0});
+  soldier->nav->SetDestination({0, 0, 15});
+  FindCoverAction find;
+  find.OnEnableAction(soldier);
+  EXPECT_TRUE(soldier->CoverSpot().IsInfinite());
+  EXPECT_EQ(soldier->coverHash, -1);
+  EXPECT_LT(Vector3::Distance(soldier->nav->destination(), soldier->transform()->position()), 0.3f);
+}
+
 }  // namespace
 }  // namespace sl::aitest

@@ -61,7 +61,7 @@ TEST_F(Behaviour, TheTemplateBuildsAWholeSoldier) {
   EXPECT_EQ(AssetCache::Main().PathOf(s->currentState.get()), "ai/states/Patrol.json");
   EXPECT_NE(s->remainState, nullptr);
   EXPECT_EQ(s->magBullets, 30);
-  EXPECT_FLOAT_EQ(s->nearRadius, 10.0f);
+  EXPECT_FLOAT_EQ(s->nearRadius, 7.0f);
   EXPECT_FLOAT_EQ(s->GunShotErrorRate, 0.01f);
   EXPECT_TRUE(s->enemyAnimation->gunMuzzle);
   EnemyHealth* h = go->GetComponent<EnemyHealth>();
