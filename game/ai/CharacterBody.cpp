@@ -97,6 +97,8 @@ void CharacterBody::Awake() {
     Debug::LogError(error);
     return;
   }
+  // A copy of a built character already carries its body.
+  if (transform()->Find(desc.name)) return;
   desc.controller.clear();  // the animator sits on this object, with the rest of the character
   HumanoidBuild body = HumanoidBuilder::Build(desc, transform());
   HealthManager* health = GetComponent<HealthManager>();

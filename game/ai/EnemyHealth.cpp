@@ -46,7 +46,8 @@ void EnemyHealth::Reflect(TypeBuilder<EnemyHealth>& t) {
 }
 
 void EnemyHealth::Awake() {
-  if (healthHUD)
+  // A copy of a soldier brings its own bar along.
+  if (healthHUD && !(hud && hud->IsChildOf(transform())))
     if (GameObject* bar = healthHUD->Instantiate(transform())) hud = bar->transform();
   _NearEnemy = GetComponent<NearEnemy>();
   totalHealth = health;

@@ -38,6 +38,13 @@ TEST_F(Health, EveryBonePartIsAHitZoneOfTheSoldier) {
   EXPECT_EQ(BoneCollider(s, HumanBodyBones::Head)->gameObject()->name(), "Head");
 }
 
+TEST_F(Health, ACopyOfASoldierKeepsOneBody) {
+  StateController* s = Soldier({0, 0, 0});
+  GameObject* copy = Object::Instantiate(s->gameObject());
+  EXPECT_EQ(copy->GetComponentsInChildren<HitCheck>().size(), s->GetComponentsInChildren<HitCheck>().size());
+  EXPECT_EQ(copy->GetComponents<EnemyAnimation>().size(), 1u);
+}
+
 TEST_F(Health, HeadShotsDealTenTimesAndCountEachHit) {
   struct Case {
     const char* what;

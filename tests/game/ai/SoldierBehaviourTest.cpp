@@ -74,6 +74,8 @@ TEST_F(Behaviour, TheTemplateBuildsAWholeSoldier) {
   EXPECT_TRUE(h->Shadow);
   EXPECT_NE(BoneCollider(s, HumanBodyBones::Head), nullptr);
   EXPECT_NE(go->GetComponent<Animator>()->GetBoneTransform(HumanBodyBones::Head), nullptr);
+  GameObject* copy = Object::Instantiate(go);
+  EXPECT_EQ(copy->GetComponentsInChildren<HealthBillboardManager>(true).size(), 1u) << "a copy keeps one bar";
   // Two soldiers share their decisions and actions.
   StateController* other = FromTemplate({4, 0, 0}, 0);
   EXPECT_EQ(other->currentState, s->currentState);
