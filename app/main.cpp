@@ -22,7 +22,10 @@
 #include "engine/render/Window.h"
 #include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/ads/RegisterAdsTypes.h"
+#include "game/progress/RegisterProgressTypes.h"
 #include "game/scenes/DemoScene.h"
+#include "game/scenes/RegisterScenesTypes.h"
 
 int main(int argc, char** argv) {
   sl::AppOptions opt;
@@ -49,6 +52,11 @@ int main(int argc, char** argv) {
   sl::Paths::SetContentDir(opt.contentDir);
 
   sl::RegisterEngineTypes();
+  // The game's component types, for scenes and for the content check.
+  sl::game::RegisterProgressTypes();
+  sl::game::RegisterAdsTypes();
+  sl::game::RegisterScenesTypes();
+
   if (opt.checkContent) {
     std::string dir = opt.checkContentDir.empty() ? opt.contentDir : opt.checkContentDir;
     sl::ContentReport report = sl::Content::Check(dir);
@@ -81,6 +89,8 @@ int main(int argc, char** argv) {
   {
     sl::Application app(config);
     sl::ServicesOptions services{opt.remoteConfig, opt.adsFile, opt.analyticsFile, opt.language};
+    // The start-up scene fetches the remote configuration itself.
+    services.fetchRemoteConfig = false;
     if (!sl::ServicesBootstrap::Install(app, services, &error)) {
       std::fprintf(stderr, "scopeline: %s\n", error.c_str());
       return 2;
@@ -95,7 +105,9 @@ int main(int argc, char** argv) {
     }
     sl::SceneManager::RegisterScene("Empty", [](sl::Scene&) { return true; });
     sl::DemoScene::Register();
-    sl::SceneManager::LoadScene(opt.scene.empty() ? sl::DemoScene::kName : opt.scene);
+    // The game starts in the start-up scene, build index 0.
+    if (opt.scene.empty()) sl::SceneManager::LoadScene(0);
+    else sl::SceneManager::LoadScene(opt.scene);
     sl::InputScript script;
     if (!opt.inputScript.empty()) {
       std::ifstream in(opt.inputScript);

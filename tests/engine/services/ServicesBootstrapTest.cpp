@@ -105,8 +105,9 @@ TEST_F(ServicesBootstrapTest, ExecutableRunsOnWithoutItsRemoteDocument) {
   int status = ::pclose(p);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-  EXPECT_NE(out.find("Warning: Remote configuration: fetch failed: file:///nonexistent.json"), std::string::npos)
-      << out;
+  // The start-up scene's fetch fails and play goes on.
+  EXPECT_NE(out.find("Fetch encountered an error."), std::string::npos) << out;
+  EXPECT_NE(out.find("Fetch failed for unknown reason"), std::string::npos) << out;
   EXPECT_NE(out.find("\"frames\":180"), std::string::npos) << out;
 }
 

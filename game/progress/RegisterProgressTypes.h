@@ -1,0 +1,8 @@
+#pragma once
+// Makes the progress and settings components creatable from content.
+
+namespace sl::game {
+
+void RegisterProgressTypes();
+
+}  // namespace sl::game
