@@ -38,9 +38,16 @@ void LoggingAction::Reflect(TypeBuilder<LoggingAction>&) {}
 struct StateMachine : AiLevel {
   std::vector<std::string> log;
   std::shared_ptr<State> remain = std::make_shared<State>();
+  std::vector<std::shared_ptr<State>> made;
+
+  // States that name each other hold each other; the rings are broken at the end.
+  ~StateMachine() override {
+    for (auto& s : made) s->transitions.clear();
+  }
 
   std::shared_ptr<State> MakeState(const std::string& label) {
     auto s = std::make_shared<State>();
+    made.push_back(s);
     auto a = std::make_shared<LoggingAction>();
     a->label = label;
     a->log = &log;
