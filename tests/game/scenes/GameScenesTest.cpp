@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/RegisterInputTypes.h"
+#include "engine/navigation/RegisterNavigationTypes.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RegisterRenderTypes.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/Button.h"
@@ -17,6 +19,7 @@
 #include "game/ads/AdsController.h"
 #include "game/ads/GoogleAdMobController.h"
 #include "game/ads/RegisterAdsTypes.h"
+#include "game/ai/RegisterAiTypes.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/RegisterProgressTypes.h"
 #include "game/progress/Settings.h"
@@ -35,7 +38,10 @@ class GameScenes : public test::GameFixture {
     RegisterInputTypes();
     RegisterRenderTypes();
     RegisterAnimationTypes();
+    RegisterPhysicsTypes();
+    RegisterNavigationTypes();
     RegisterProgressTypes();
+    RegisterAiTypes();
     RegisterAdsTypes();
     RegisterScenesTypes();
     Paths::SetContentDir(SCOPELINE_CONTENT_DIR);
