@@ -8,6 +8,7 @@
 #include "engine/render/RegisterRenderTypes.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "game/ads/RegisterAdsTypes.h"
+#include "game/ai/RegisterAiTypes.h"
 #include "game/progress/RegisterProgressTypes.h"
 #include "game/scenes/RegisterScenesTypes.h"
 #include "game/weapon/RegisterWeaponTypes.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
   RegisterAdsTypes();
   RegisterScenesTypes();
   RegisterWeaponTypes();
+  RegisterAiTypes();
 }
 
 }  // namespace sl::game

@@ -1,0 +1,7 @@
+#include "game/ai/Action.h"
+
+namespace sl::game {
+
+void Action::Reflect(TypeBuilder<Action>&) {}
+
+}  // namespace sl::game

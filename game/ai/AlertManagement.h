@@ -1,0 +1,32 @@
+#pragma once
+// Hearing of shots: a reported shot is kept until the next once-a-second ping, which tells
+// every soldier within alertRadius of it (and, with extra waves, the soldiers around those)
+// where the shot came from.
+#include "engine/core/Component.h"
+#include "engine/core/LayerMask.h"
+
+namespace sl::game {
+
+class AlertManagement : public Component {
+  SL_OBJECT(AlertManagement, Component)
+
+ public:
+  float alertRadius = 0.0f;        // [Units: world]
+  int extraWaves = 0;              // passes beyond the first [Limit: >= 0]
+  LayerMask alertMask = 1 << 12;   // the soldiers' alert layer
+  Vector3 current;                 // the pending alert's position
+  bool alert = false;              // an alert is pending
+
+  static constexpr float kPingPeriod = 1.0f;  // [Units: s]
+
+  // Records a shot at origin; several within one ping collapse into the last.
+  void RootAlertNearby(Vector3 origin);
+  // Spreads a pending alert.
+  void PingAlert();
+  // One wave: every collider within alertRadius of origin hears target, then passes it on.
+  void AlertNearby(const Vector3& origin, const Vector3& target, int wave);
+
+  void Start() override;
+};
+
+}  // namespace sl::game

@@ -1,0 +1,133 @@
+#include "game/ai/CharacterBody.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/CharacterDesc.h"
+#include "engine/animation/HumanoidBuilder.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/weapon/HealthManager.h"
+#include "game/weapon/HitCheck.h"
+
+namespace sl::game {
+
+namespace {
+
+// One lit material per colour, shared by every body drawn.
+std::shared_ptr<Material> MaterialFor(const Color& c) {
+  static std::map<std::tuple<float, float, float, float>, std::shared_ptr<Material>> cache;
+  auto& m = cache[{c.r, c.g, c.b, c.a}];
+  if (!m) m = Material::Lit(c);
+  return m;
+}
+
+void Draw(GameObject* go, const BodyPart& p) {
+  auto* filter = go->AddComponent<MeshFilter>();
+  Vector3 scale = p.size;
+  switch (p.shape) {
+    case PrimitiveShape::Box: filter->SetPrimitive(PrimitiveType::Cube); break;
+    case PrimitiveShape::Sphere: filter->SetPrimitive(PrimitiveType::Sphere); break;
+    case PrimitiveShape::Capsule:
+      filter->SetPrimitive(PrimitiveType::Capsule);
+      scale.y = p.size.y / 2.0f;  // the capsule mesh is two units from end to end
+      break;
+    case PrimitiveShape::Cylinder:
+      filter->SetPrimitive(PrimitiveType::Cylinder);
+      scale.y = p.size.y / 2.0f;
+      break;
+  }
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->SetMeshPose(p.center, p.rotation, scale);
+  r->SetSharedMaterial(MaterialFor(p.color));
+}
+
+void AddCollider(GameObject* go, const BodyPart& p) {
+  switch (p.shape) {
+    case PrimitiveShape::Box: {
+      auto* c = go->AddComponent<BoxCollider>();
+      c->SetSize(p.size);
+      c->SetCenter(p.center);
+      break;
+    }
+    case PrimitiveShape::Sphere: {
+      auto* c = go->AddComponent<SphereCollider>();
+      c->SetRadius(p.size.x / 2.0f);
+      c->SetCenter(p.center);
+      break;
+    }
+    case PrimitiveShape::Capsule:
+    case PrimitiveShape::Cylinder: {
+      auto* c = go->AddComponent<CapsuleCollider>();
+      c->SetRadius(p.size.x / 2.0f);
+      c->SetHeight(p.size.y);
+      c->SetDirection(1);
+      c->SetCenter(p.center);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void CharacterBody::Reflect(TypeBuilder<CharacterBody>& t) {
+  t.Field("character", &CharacterBody::character)
+      .Field("colliderLayer", &CharacterBody::colliderLayer)
+      .Field("hitZones", &CharacterBody::hitZones)
+      .Field("swingLimit", &CharacterBody::swingLimit)
+      .Field("twistLimit", &CharacterBody::twistLimit);
+}
+
+void CharacterBody::Awake() {
+  if (built_ || character.empty()) return;
+  built_ = true;
+  CharacterDesc desc;
+  std::string error;
+  if (!CharacterDesc::LoadFile(character, desc, &error)) {
+    Debug::LogError(error);
+    return;
+  }
+  // A copy of a built character already carries its body.
+  if (transform()->Find(desc.name)) return;
+  desc.controller.clear();  // the animator sits on this object, with the rest of the character
+  HumanoidBuild body = HumanoidBuilder::Build(desc, transform());
+  HealthManager* health = GetComponent<HealthManager>();
+  std::array<Rigidbody*, kHumanBoneCount> bodies{};
+  for (const HumanoidPart& part : body.parts) {
+    Draw(part.object, *part.part);
+    if (!part.onBone || !part.part->collider) continue;
+    GameObject* go = part.object;
+    go->SetLayer(colliderLayer);
+    AddCollider(go, *part.part);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetMass(part.part->mass);
+    rb->SetIsKinematic(true);
+    bodies[static_cast<size_t>(part.bone)] = rb;
+    if (hitZones) go->AddComponent<HitCheck>()->healthManager = health;
+  }
+  // Each bone body hangs from the nearest bone above it that has one.
+  for (int i = 0; i < kHumanBoneCount; ++i) {
+    Rigidbody* rb = bodies[static_cast<size_t>(i)];
+    if (!rb) continue;
+    HumanBodyBones up = HumanBoneParent(static_cast<HumanBodyBones>(i));
+    while (up != HumanBodyBones::LastBone && !bodies[static_cast<size_t>(up)]) up = HumanBoneParent(up);
+    if (up == HumanBodyBones::LastBone) continue;
+    auto* joint = rb->gameObject()->AddComponent<CharacterJoint>();
+    joint->SetConnectedBody(bodies[static_cast<size_t>(up)]);
+    joint->SetSwingLimit(swingLimit);
+    joint->SetTwistLimit(twistLimit);
+  }
+  if (Animator* a = GetComponent<Animator>()) a->Rebind();
+}
+
+}  // namespace sl::game

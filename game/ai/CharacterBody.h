@@ -1,0 +1,29 @@
+#pragma once
+// Builds a character's body below its object when the object is created: the bones and parts
+// of a character template, a drawn shape for every part, and on every bone part a collider on
+// the hit layer, a kinematic rigidbody joined to its parent bone (the ragdoll) and a hit zone
+// that forwards to the object's health component. List it before the Animator and the AI so
+// that they find the bones.
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace sl::game {
+
+class CharacterBody : public Component {
+  SL_OBJECT(CharacterBody, Component)
+
+ public:
+  std::string character;   // template path in the content folder, e.g. "characters/soldier.json"
+  int colliderLayer = 12;  // layer of the bone colliders [Limit: 0-31]
+  bool hitZones = true;    // a HitCheck on every bone collider
+  float swingLimit = 40.0f;  // ragdoll joints [Units: degrees]
+  float twistLimit = 25.0f;  // [Units: degrees]
+
+  void Awake() override;
+
+ private:
+  bool built_ = false;
+};
+
+}  // namespace sl::game

@@ -1,0 +1,179 @@
+#include "game/ai/EnemyHealth.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/BodyPart.h"
+#include "engine/content/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ai/AiSceneLinks.h"
+#include "game/ai/HealthBillboardManager.h"
+#include "game/ai/NearEnemy.h"
+#include "game/ai/StateController.h"
+#include "game/weapon/HitPoll.h"
+#include "game/weapon/KillPoll.h"
+
+namespace sl::game {
+
+void EnemyHealth::Reflect(TypeBuilder<EnemyHealth>& t) {
+  t.Field("health", &EnemyHealth::health)
+      .Field("healthHUD", &EnemyHealth::healthHUD)
+      .Field("headshot", &EnemyHealth::headshot)
+      .Field("totalHealth", &EnemyHealth::totalHealth)
+      .Field("weapon", &EnemyHealth::weapon)
+      .Field("hud", &EnemyHealth::hud)
+      .Field("healthBar", &EnemyHealth::healthBar)
+      .Field("originalBarScale", &EnemyHealth::originalBarScale)
+      .Field("healthUI", &EnemyHealth::healthUI)
+      .Field("anim", &EnemyHealth::anim)
+      .Field("controller", &EnemyHealth::controller)
+      .Field("Shadow", &EnemyHealth::Shadow)
+      .Field("AlarmEnemyCheck", &EnemyHealth::AlarmEnemyCheck)
+      .Field("senigordu", &EnemyHealth::senigordu)
+      .Field("_NearEnemy", &EnemyHealth::_NearEnemy)
+      .Field("checkHeadShoot", &EnemyHealth::checkHeadShoot);
+  t.Method("Kill", &EnemyHealth::Kill)
+      .Method("nearAlert", &EnemyHealth::nearAlert)
+      .Method("UpdateHealthBar", &EnemyHealth::UpdateHealthBar)
+      .Method("RemoveAllForces", &EnemyHealth::RemoveAllForces)
+      .Method("AlarmInvokeNew", &EnemyHealth::AlarmInvokeNew)
+      .Method("AlarmAll", &EnemyHealth::AlarmAll);
+}
+
+void EnemyHealth::Awake() {
+  // A copy of a soldier brings its own bar along.
+  if (healthHUD && !(hud && hud->IsChildOf(transform())))
+    if (GameObject* bar = healthHUD->Instantiate(transform())) hud = bar->transform();
+  _NearEnemy = GetComponent<NearEnemy>();
+  totalHealth = health;
+  if (Transform* h = hud.get()) {
+    if (Transform* b = h->Find("Bar")) healthBar = b->gameObject()->GetComponent<RectTransform>();
+    healthUI = h->gameObject()->GetComponent<HealthBillboardManager>();
+  }
+  if (RectTransform* b = healthBar.get()) originalBarScale = b->sizeDelta.x;
+  anim = GetComponent<Animator>();
+  if (!anim) anim = GetComponentInChildren<Animator>(true);
+  controller = GetComponent<StateController>();
+  if (Animator* a = anim.get())
+    if (Transform* hand = a->GetBoneTransform(HumanBodyBones::RightHand))
+      for (Transform* child : hand->children())
+        if (child->Find("muzzle")) {
+          weapon = child;
+          break;
+        }
+  AlarmEnemyCheck = AiSceneLinks::AlarmEnemy();
+}
+
+bool EnemyHealth::IsHead(Collider* bodyPart) {
+  Animator* a = anim.get();
+  return bodyPart && a && bodyPart->transform() == a->GetBoneTransform(HumanBodyBones::Head);
+}
+
+void EnemyHealth::TakeDamage(const Vector3&, const Vector3& direction, float damage, Collider* bodyPart,
+                             GameObject*) {
+  if (dead) return;
+  ObjectRef<Collider> part = bodyPart;
+  if (headshot && IsHead(bodyPart)) {
+    checkHeadShoot = true;
+    Time::timeScale = 1.0f;
+    if (GameObject* gc = GameObject::FindWithTag("GameController"))
+      gc->SendMessage("HeadShotCallback", {}, SendMessageOptions::DontRequireReceiver);
+    AiSceneLinks::AddToCounter("HeadshootCount");
+    damage *= kHeadShotFactor;
+  }
+  health -= damage;
+
+  if (Animator* a = anim.get())
+    if (a->layerCount() > 3 && !a->IsInTransition(3) && a->GetCurrentAnimatorStateInfo(3).IsName("No hit"))
+      a->SetTrigger("Hit");
+
+  if (HealthBillboardManager* ui = healthUI.get()) ui->SetVisible();
+  UpdateHealthBar();
+
+  if (StateController* c = controller.get()) {
+    c->variables.feelAlert = true;
+    c->personalTarget = c->PlayerPosition();
+  }
+  SendMessage("ChangeRadius");
+  if (!senigordu)
+    if (NearEnemy* n = _NearEnemy.get()) n->AlertNear();
+
+  if (health > 0.0f) {
+    GameObject* marker = HitPoll::SharedInstance ? HitPoll::SharedInstance->GetPooledObject() : nullptr;
+    if (marker) {
+      marker->transform()->SetParent(transform(), false);
+      marker->transform()->SetLocalPosition({0.0f, 2.0f, 0.0f});
+      marker->SetActive(true);
+      AiSceneLinks::OnlyShoot();
+    }
+    return;
+  }
+
+  if (!checkHeadShoot) AiSceneLinks::AddToCounter("KillCount");
+  Kill();
+  if (AlarmEnemyCheck) CancelInvoke();
+  if (Collider* c = part.get())
+    if (Rigidbody* rb = c->attachedRigidbody()) rb->AddForce(direction.normalized() * kDeathImpulse, ForceMode::Impulse);
+  GameObject* marker = KillPoll::SharedInstance ? KillPoll::SharedInstance->GetPooledObject() : nullptr;
+  AiSceneLinks::KillEnemeySound(checkHeadShoot);
+  if (marker) {
+    marker->transform()->SetParent(transform(), false);
+    marker->transform()->SetLocalPosition({0.0f, 2.0f, 0.0f});
+    marker->SetActive(true);
+  }
+}
+
+void EnemyHealth::Kill() {
+  // The body stays: its shape, physics, pose and drawing; the behaviours go.
+  for (const auto& c : gameObject()->components()) {
+    Component* comp = c.get();
+    if (comp == this || comp == transform() || dynamic_cast<Animator*>(comp) || dynamic_cast<Collider*>(comp) ||
+        dynamic_cast<Rigidbody*>(comp) || dynamic_cast<CharacterJoint*>(comp) || dynamic_cast<Renderer*>(comp) ||
+        dynamic_cast<BodyPart*>(comp) || dynamic_cast<NavMeshAgent*>(comp))
+      continue;
+    Object::Destroy(comp);
+  }
+  if (NavMeshAgent* n = GetComponent<NavMeshAgent>()) Object::Destroy(n);
+  RemoveAllForces();
+  if (Animator* a = anim.get()) a->SetEnabled(false);
+  if (Transform* w = weapon.get()) Object::Destroy(w->gameObject());
+  if (Transform* h = hud.get()) Object::Destroy(h->gameObject());
+  if (GameObject* s = Shadow.get()) Object::Destroy(s);
+  dead = true;
+  AiSceneLinks::FinisCount();
+  Object::Destroy(this);
+  if (AlarmEnemyCheck) AiSceneLinks::RemoveRealTimeEnemy(transform());
+}
+
+void EnemyHealth::nearAlert() {
+  if (senigordu) return;
+  if (StateController* c = controller.get()) {
+    c->variables.feelAlert = true;
+    c->personalTarget = c->PlayerPosition();
+    c->ChangeRadius();
+  }
+  senigordu = true;
+}
+
+void EnemyHealth::UpdateHealthBar() {
+  if (RectTransform* b = healthBar.get())
+    b->sizeDelta.x = totalHealth != 0.0f ? health / totalHealth * originalBarScale : 0.0f;
+}
+
+void EnemyHealth::RemoveAllForces() {
+  for (Rigidbody* rb : GetComponentsInChildren<Rigidbody>(true)) {
+    rb->SetIsKinematic(false);
+    rb->SetVelocity(Vector3::zero);
+  }
+}
+
+void EnemyHealth::AlarmInvokeNew() { AiSceneLinks::NewEnemyAlarm(); }
+
+void EnemyHealth::AlarmAll() {}
+
+}  // namespace sl::game

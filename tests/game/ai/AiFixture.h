@@ -1,0 +1,133 @@
+#pragma once
+// A small level for the soldiers' tests: a floor with a navigation mesh, cover boxes, a player
+// stand-in with a health component, soldiers built from the soldier's character and animator,
+// and stand-ins for the mission director and the counters, found by name as the real ones are.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/RegisterAnimationTypes.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/ai/CharacterBody.h"
+#include "game/ai/ClassStats.h"
+#include "game/ai/CoverLookup.h"
+#include "game/ai/EnemyAnimation.h"
+#include "game/ai/EnemyHealth.h"
+#include "game/ai/GeneralStats.h"
+#include "game/ai/NearEnemy.h"
+#include "game/ai/RegisterAiTypes.h"
+#include "game/ai/State.h"
+#include "game/ai/StateController.h"
+#include "game/weapon/HealthManager.h"
+
+namespace sl::aitest {
+
+using namespace sl::game;
+
+constexpr int kCoverLayer = 9;
+constexpr int kWallLayer = 10;
+constexpr int kPlayerLayer = 11;
+constexpr int kSoldierLayer = 12;
+
+// The mission director as the soldiers see it.
+class InGame : public Component {
+  SL_OBJECT(InGame, Component)
+
+ public:
+  bool AlarmEnemy = false;
+  std::vector<ObjectRef<Transform>> AllSpawnEnemyRealTime;
+  int finisCount = 0, onlyShoot = 0, killSounds = 0, headKillSounds = 0, alarms = 0;
+  void FinisCount() { ++finisCount; }
+  void OnlyShoot() { ++onlyShoot; }
+  void KillEnemeySound(bool headShoot) {
+    ++killSounds;
+    headKillSounds += headShoot ? 1 : 0;
+  }
+  void NewEnemyAlarm() { ++alarms; }
+};
+
+// The game-wide counters.
+class GameManager_Korvid : public Component {
+  SL_OBJECT(GameManager_Korvid, Component)
+
+ public:
+  int KillCount = 0;
+  int HeadshootCount = 0;
+};
+
+// The player: takes soldiers' hits until its health runs out.
+class PlayerHealth : public HealthManager {
+  SL_OBJECT(PlayerHealth, HealthManager)
+
+ public:
+  float health = 100.0f;
+  int hits = 0;
+  ObjectRef<GameObject> lastOrigin;
+  void TakeDamage(const Vector3&, const Vector3&, float damage, Collider*, GameObject* origin) override {
+    if (dead) return;
+    ++hits;
+    health -= damage;
+    lastOrigin = origin;
+    if (health <= 0.0f) dead = true;
+  }
+};
+
+// Records every "AlertCallback" its object hears.
+class AlertProbe : public Component {
+  SL_OBJECT(AlertProbe, Component)
+
+ public:
+  std::vector<Vector3> heard;
+  void AlertCallback(Vector3 target) { heard.push_back(target); }
+};
+
+// Registers the stand-ins (once per run).
+void RegisterStandIns();
+
+struct AiLevel : ::testing::Test {
+  Application app;
+  std::shared_ptr<GeneralStats> general = std::make_shared<GeneralStats>();
+  std::shared_ptr<ClassStats> cls = std::make_shared<ClassStats>();
+  GameObject* player = nullptr;
+  PlayerHealth* playerHealth = nullptr;
+  NavMeshSurface* surface = nullptr;
+  std::string savedContent, savedData;
+  std::filesystem::path dataDir;
+
+  AiLevel();
+  ~AiLevel() override;
+
+  // A floor of size x size with its top at y = 0.
+  void Floor(float size = 60.0f);
+  // A box on the cover layer that the navigation mesh leaves out.
+  GameObject* Cover(const Vector3& centre, const Vector3& size, int layer = kCoverLayer);
+  // Builds the navigation mesh from the sources placed so far.
+  void BuildNav();
+  // The player stand-in: a box collider on the player layer with its health, standing at feet.
+  GameObject* Player(const Vector3& feet);
+  // A soldier standing at feet facing yaw degrees; its machine starts in `start` (none: idle).
+  StateController* Soldier(const Vector3& feet, float yaw = 0.0f, std::shared_ptr<State> start = nullptr,
+                           const std::string& name = "Soldier");
+  // The scene's director and counters.
+  InGame* Director(bool alarm = false);
+  GameManager_Korvid* Counters();
+  // The collider on a bone of a soldier.
+  static Collider* BoneCollider(StateController* soldier, HumanBodyBones bone);
+};
+
+}  // namespace sl::aitest
