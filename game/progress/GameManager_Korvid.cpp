@@ -18,6 +18,10 @@ void GameManager_Korvid::Reflect(TypeBuilder<GameManager_Korvid>& t) {
   t.Field("BarelReward", &GameManager_Korvid::BarelReward);
   t.Field("CarReward", &GameManager_Korvid::CarReward);
   t.Field("TimeReward", &GameManager_Korvid::TimeReward);
+  t.Field("KillCount", &GameManager_Korvid::KillCount);
+  t.Field("HeadshootCount", &GameManager_Korvid::HeadshootCount);
+  t.Field("BarelCount", &GameManager_Korvid::BarelCount);
+  t.Field("CarCount", &GameManager_Korvid::CarCount);
   t.Field("SelectedPlayer", &GameManager_Korvid::SelectedPlayer);
   t.Field("gamePlay", &GameManager_Korvid::gamePlay);
 }
