@@ -129,6 +129,24 @@ struct JointRecord {
   bool dirty = false;
 };
 
+// Calls fn(collider, world transform) for each solid collider behind a broadphase proxy: the
+// collider itself, or every solid shape of a body.
+template <class Fn>
+void ForEachSolid(const btBroadphaseProxy* proxy, Fn&& fn) {
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (o->getUserIndex() == kColliderObject) {
+    fn(static_cast<ColliderRecord*>(o->getUserPointer()), o->getWorldTransform());
+    return;
+  }
+  auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+  const btTransform& w = o->getWorldTransform();
+  if (b->solids.size() == 1) {
+    fn(b->solids[0], w);
+  } else {
+    for (ColliderRecord* r : b->solids) fn(r, w * r->local);
+  }
+}
+
 struct PhysicsWorld::Impl {
   // Bullet asks this whether two broadphase proxies may form a pair.
   struct PairFilter : btOverlapFilterCallback {
@@ -1268,18 +1286,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Visit(const btBroadphaseProxy* proxy) {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (o->getUserIndex() == kColliderObject) {
-        Test(static_cast<ColliderRecord*>(o->getUserPointer()), o->getWorldTransform());
-      } else {
-        auto* b = static_cast<BodyRecord*>(o->getUserPointer());
-        const btTransform& w = o->getWorldTransform();
-        if (b->solids.size() == 1) {
-          Test(b->solids[0], w);
-        } else {
-          for (ColliderRecord* r : b->solids) Test(r, w * r->local);
-        }
-      }
+      ForEachSolid(proxy, [this](ColliderRecord* r, const btTransform& w) { Test(r, w); });
     }
     float limit() const { return all ? maxT : best.t; }
   };
@@ -1682,18 +1689,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerM
       if (Impl::OverlapShape(*rec, w, c, r)) found.push_back(rec);
     }
     bool process(const btBroadphaseProxy* proxy) override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (o->getUserIndex() == kColliderObject) {
-        Test(static_cast<ColliderRecord*>(o->getUserPointer()), o->getWorldTransform());
-      } else {
-        auto* b = static_cast<BodyRecord*>(o->getUserPointer());
-        const btTransform& w = o->getWorldTransform();
-        if (b->solids.size() == 1) {
-          Test(b->solids[0], w);
-        } else {
-          for (ColliderRecord* rec : b->solids) Test(rec, w * rec->local);
-        }
-      }
+      ForEachSolid(proxy, [this](ColliderRecord* rec, const btTransform& w) { Test(rec, w); });
       return !(firstOnly && !found.empty());
     }
   } cb;
