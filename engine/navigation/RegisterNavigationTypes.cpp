@@ -1,5 +1,6 @@
 #include "engine/navigation/RegisterNavigationTypes.h"
 
+#include "engine/content/ContentFieldKinds.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -11,6 +12,7 @@ void RegisterNavigationTypes() {
   r.Register<NavMeshSource>();
   r.Register<NavMeshSurface>();
   r.Register<NavMeshAgent>();
+  ContentFieldKinds::RegisterRef<NavMeshAgent>();  // fields of other components may refer to it
 }
 
 }  // namespace sl

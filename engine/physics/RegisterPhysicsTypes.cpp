@@ -1,5 +1,6 @@
 #include "engine/physics/RegisterPhysicsTypes.h"
 
+#include "engine/content/ContentFieldKinds.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
@@ -17,6 +18,9 @@ void RegisterPhysicsTypes() {
   r.Register<MeshCollider>();
   r.Register<Rigidbody>();
   r.Register<CharacterJoint>();
+  // Fields of other components may refer to these.
+  ContentFieldKinds::RegisterRef<Collider>();
+  ContentFieldKinds::RegisterRef<Rigidbody>();
 }
 
 }  // namespace sl

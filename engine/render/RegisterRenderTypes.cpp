@@ -1,5 +1,7 @@
 #include "engine/render/RegisterRenderTypes.h"
 
+#include "engine/content/AssetCache.h"
+#include "engine/content/ContentFieldKinds.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -23,6 +25,14 @@ void RegisterRenderTypes() {
   r.Register<ParticleSystem>();
   r.Register<Billboard>();
   r.Register<BlobShadow>();
+  // Fields of other components may refer to these.
+  ContentFieldKinds::RegisterRef<Camera>();
+  ContentFieldKinds::RegisterRef<Light>();
+  ContentFieldKinds::RegisterRef<LineRenderer>();
+  ContentFieldKinds::RegisterRef<ParticleSystem>();
+  ContentFieldKinds::RegisterRef<Renderer>();
+  // Materials as assets: a file under materials/ or an object written in place.
+  AssetCache::RegisterReflected<Material>("materials/");
 }
 
 }  // namespace sl

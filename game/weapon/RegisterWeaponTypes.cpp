@@ -1,18 +1,7 @@
 #include "game/weapon/RegisterWeaponTypes.h"
 
-#include "engine/animation/Animator.h"
-#include "engine/content/AssetCache.h"
 #include "engine/content/ContentFieldKinds.h"
 #include "engine/content/RecordInfo.h"
-#include "engine/navigation/NavMeshAgent.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/Material.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/Renderer.h"
 #include "game/weapon/AICharacterControl.h"
 #include "game/weapon/AimScript.h"
 #include "game/weapon/AutoTarget.h"
@@ -48,19 +37,6 @@
 namespace sl::game {
 
 void RegisterWeaponTypes() {
-  // References to engine components that weapon fields hold (registering a kind again is harmless).
-  ContentFieldKinds::RegisterRef<Animator>();
-  ContentFieldKinds::RegisterRef<Camera>();
-  ContentFieldKinds::RegisterRef<Collider>();
-  ContentFieldKinds::RegisterRef<Light>();
-  ContentFieldKinds::RegisterRef<LineRenderer>();
-  ContentFieldKinds::RegisterRef<NavMeshAgent>();
-  ContentFieldKinds::RegisterRef<ParticleSystem>();
-  ContentFieldKinds::RegisterRef<Renderer>();
-  ContentFieldKinds::RegisterRef<Rigidbody>();
-  // Materials as assets: a file under materials/ or an object written in place.
-  AssetCache::RegisterReflected<Material>("materials/");
-
   ContentFieldKinds::RegisterObjectType<HealthManager>();
   ContentFieldKinds::RegisterObjectType<HitCheck>();
   ContentFieldKinds::RegisterObjectType<PlayerShooting>();
