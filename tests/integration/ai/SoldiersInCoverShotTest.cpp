@@ -9,10 +9,8 @@
 #include <set>
 #include <string>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
+#include "tests/integration/Screenshot.h"
 #include "engine/animation/RegisterAnimationTypes.h"
 #include "engine/audio/RegisterAudioTypes.h"
 #include "engine/content/Content.h"
@@ -154,25 +152,20 @@ TEST(SoldiersInCoverShot, Draw) {
 }
 
 TEST(SoldiersInCoverShot, TheSoldiersShowInCover) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!sl::test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
   fs::path dir = fs::temp_directory_path() / ("scopeline-ai-shot-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::path png = dir / "soldiers.png";
   std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SCOPELINE_AI_SHOT='" + png.string() +
-                    "' xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+  std::string cmd = "SCOPELINE_AI_SHOT='" + png.string() + "' " + sl::test::XvfbRun() + "'" + self +
                     "' --gtest_filter=SoldiersInCoverShot.Draw > '" + (dir / "log.txt").string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   ASSERT_TRUE(fs::exists(png)) << "no picture; see " << (dir / "log.txt");
-  int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &n, 4);
-  ASSERT_NE(data, nullptr);
-  EXPECT_EQ(w, 960);
-  EXPECT_EQ(h, 540);
-  std::set<unsigned> colours;
-  for (int i = 0; i < w * h; i += 7) colours.insert(data[i * 4] << 16 | data[i * 4 + 1] << 8 | data[i * 4 + 2]);
-  stbi_image_free(data);
-  EXPECT_GT(colours.size(), 200u) << "a drawn street, not a blank window";
+  sl::test::Picture shot;
+  ASSERT_TRUE(shot.Load(png));
+  EXPECT_EQ(shot.w, 960);
+  EXPECT_EQ(shot.h, 540);
+  EXPECT_GT(shot.Colours(), 200u) << "a drawn street, not a blank window";
   if (const char* keep = std::getenv("SCOPELINE_KEEP_SHOT")) fs::copy_file(png, keep, fs::copy_options::overwrite_existing);
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -10,41 +10,13 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "tests/integration/Screenshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<unsigned char> px;
-  const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-  // Mean brightness over a box (fractions of the image, top-left origin).
-  double Brightness(double x0, double y0, double x1, double y1) const {
-    double sum = 0;
-    long n = 0;
-    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
-      for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x, ++n) {
-        const unsigned char* p = at(x, y);
-        sum += (p[0] + p[1] + p[2]) / 3.0;
-      }
-    return n ? sum / n : 0;
-  }
-  size_t Colours() const {
-    std::set<uint32_t> c;
-    for (int y = 0; y < h; y += 3)
-      for (int x = 0; x < w; x += 3) {
-        const unsigned char* p = at(x, y);
-        c.insert(static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]);
-      }
-    return c.size();
-  }
-};
+using sl::test::HaveXvfbRun;
+using Shot = sl::test::Picture;
 
 class RangeScreenshot : public ::testing::Test {
  protected:
@@ -62,17 +34,12 @@ class RangeScreenshot : public ::testing::Test {
       std::ofstream(s) << script;
       extra = " --input-script '" + s.string() + "'";
     }
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(SCOPELINE_EXE) +
+    std::string cmd = sl::test::XvfbRun() + "'" + std::string(SCOPELINE_EXE) +
                       "' --scene Range --width 640 --height 360 --screenshot '" + png.string() +
                       "' --at 2 --max-seconds 2.5 --data-dir '" + (dir / "data").string() + "'" + extra + " > '" +
                       (dir / (name + ".log")).string() + "' 2>&1";
     if (std::system(cmd.c_str()) != 0 || !fs::exists(png)) return false;
-    int n = 0;
-    unsigned char* data = stbi_load(png.string().c_str(), &shot.w, &shot.h, &n, 4);
-    if (!data) return false;
-    shot.px.assign(data, data + static_cast<size_t>(shot.w) * shot.h * 4);
-    stbi_image_free(data);
-    return true;
+    return shot.Load(png);
   }
 
   fs::path dir;
