@@ -51,26 +51,25 @@ void MouseLookClamp::LookRotation(Transform* character, Transform* camera) {
   }
 }
 
-Quaternion MouseLookClamp::ClampRotationAroundXAxis(Quaternion q) const {
+namespace {
+// Limits the turn of q about one axis to [lo, hi] degrees, leaving the other components as they are.
+Quaternion ClampAxis(Quaternion q, float Quaternion::*axis, float lo, float hi) {
   q.x /= q.w;
   q.y /= q.w;
   q.z /= q.w;
   q.w = 1.0f;
-  float angle = 2.0f * Mathf::Rad2Deg * std::atan(q.x);
-  angle = Mathf::Clamp(angle, MinimumX, MaximumX);
-  q.x = std::tan(0.5f * Mathf::Deg2Rad * angle);
+  float angle = Mathf::Clamp(2.0f * Mathf::Rad2Deg * std::atan(q.*axis), lo, hi);
+  q.*axis = std::tan(0.5f * Mathf::Deg2Rad * angle);
   return q;
+}
+}  // namespace
+
+Quaternion MouseLookClamp::ClampRotationAroundXAxis(Quaternion q) const {
+  return ClampAxis(q, &Quaternion::x, MinimumX, MaximumX);
 }
 
 Quaternion MouseLookClamp::ClampRotationAroundYAxis(Quaternion q) const {
-  q.x /= q.w;
-  q.y /= q.w;
-  q.z /= q.w;
-  q.w = 1.0f;
-  float angle = 2.0f * Mathf::Rad2Deg * std::atan(q.y);
-  angle = Mathf::Clamp(angle, MinimumY, MaximumY);
-  q.y = std::tan(0.5f * Mathf::Deg2Rad * angle);
-  return q;
+  return ClampAxis(q, &Quaternion::y, MinimumY, MaximumY);
 }
 
 }  // namespace sl::game
