@@ -9,6 +9,7 @@
 #include "engine/ui/RegisterUiTypes.h"
 #include "game/ads/RegisterAdsTypes.h"
 #include "game/ai/RegisterAiTypes.h"
+#include "game/mission/RegisterMissionTypes.h"
 #include "game/progress/RegisterProgressTypes.h"
 #include "game/scenes/RegisterScenesTypes.h"
 #include "game/weapon/RegisterWeaponTypes.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
   RegisterScenesTypes();
   RegisterWeaponTypes();
   RegisterAiTypes();
+  RegisterMissionTypes();
 }
 
 }  // namespace sl::game
