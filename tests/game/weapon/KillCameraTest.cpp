@@ -7,11 +7,15 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Content.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Primitive.h"
+#include "engine/render/Renderer.h"
 #include "game/ai/CharacterEvent.h"
 #include "game/ai/LookCordinat.h"
 #include "game/mission/PlayerCheck.h"
+#include "game/shop/StoreBadge.h"
+#include "game/shop/StoreModel.h"
 #include "game/weapon/FieldOfViewFitter.h"
 #include "game/weapon/KillCamera.h"
 #include "game/weapon/LookAtFollower.h"
@@ -446,6 +450,111 @@ TEST_F(CameraPartsTest, SwitchedOffPartsTakeTheTargetButLeaveTheCameraAsItIs) {
   app->RunFor(1.0f);
   EXPECT_GT(Quaternion::Angle(camera->transform()->rotation(), rotation), 10.0f);
   EXPECT_LT(camera->fieldOfView, 30.0f);
+}
+
+}  // namespace
+}  // namespace sl::game::test
+
+namespace sl::game::test {
+namespace {
+
+// The player, kill camera and sniper character templates, wired as the game scene wires them.
+class KillCameraContentTest : public WeaponTest {
+ protected:
+  KillCameraContentTest() {
+    RegisterLevelStandIns();
+
+    // The level controller spawns the player inactive; it first wakes when play begins.
+    GameObject* spawn = GameObject::Create("Spawn");
+    spawn->SetActive(false);
+    player = Content::Instantiate("prefabs/Player.json", spawn->transform());
+    EXPECT_NE(player, nullptr);
+    player->SetActive(false);
+    player->transform()->SetParent(nullptr);
+    player->transform()->SetPosition(Vector3(0, 8, 0));
+
+    sniper = Content::Instantiate("prefabs/SniperCharacter.json");
+    EXPECT_NE(sniper, nullptr);
+    sniper->transform()->SetPosition(Vector3(3, 8, -2));
+
+    cut = Content::Instantiate("prefabs/KillCamera.json");
+    EXPECT_NE(cut, nullptr);
+    kc = cut->GetComponent<KillCamera>();
+    cutCamera = cut->GetComponent<Camera>();
+    cutCamera->SetEnabled(true);  // the opening view
+    cut->GetComponent<AudioListener>()->SetEnabled(true);
+    kc->Player = sniper->transform();
+    kc->anim = sniper->GetComponent<Animator>();
+    kc->_CharacterEvent = sniper->GetComponent<CharacterEvent>();
+    Transform* opening = GameObject::Create("Opening Station")->transform();
+    opening->SetPosition(Vector3(0, 40, -60));
+    Transform* close = GameObject::Create("Reload Station")->transform();
+    close->SetPosition(Vector3(5, 9.5f, 1));
+    kc->CamPoint = {opening, close};
+    enemy = GameObject::Create("Enemy")->transform();
+    enemy->SetPosition(Vector3(60, 0, 80));
+    kc->Weapon = enemy;
+
+    director = GameObject::Create("Director")->AddComponent<InGame>();
+    director->LevelCamera = cutCamera;
+    director->AllSpawnEnemy = {enemy};
+    director->AllSpawnEnemyCount = 1;
+    GameObject::Create("Level")->AddComponent<LevelController_Korvid>()->Player = player;
+  }
+  GameObject* player;
+  GameObject* sniper;
+  GameObject* cut;
+  KillCamera* kc;
+  Camera* cutCamera;
+  Transform* enemy;
+  InGame* director;
+};
+
+TEST_F(KillCameraContentTest, ThePlayersHoldersReachItsCamerasRifleAndBadges) {
+  auto* check = player->GetComponent<PlayerCheck>();
+  ASSERT_NE(check, nullptr);
+  EXPECT_TRUE(check->cameraMain->CompareTag("MainCamera"));
+  EXPECT_LT(check->cameraMain->depth, check->GunCamera->depth);
+  EXPECT_LT(check->GunCamera->depth, cutCamera->depth) << "the kill camera draws over both";
+  EXPECT_NE(check->CharcterBaxan->GetComponent<SniperScriptLPFP>(), nullptr);
+  auto* look = player->GetComponent<LookCordinat>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_NE(look->targetX->GetComponent<SniperScriptLPFP>(), nullptr) << "the shop sets the magazine through it";
+  auto* model = player->GetComponent<StoreModel>();
+  ASSERT_TRUE(model && model->_meshRender);
+  EXPECT_TRUE(model->_meshRender->transform()->IsChildOf(check->CharcterBaxan->transform()));
+  auto* badge = player->GetComponent<StoreBadge>();
+  ASSERT_TRUE(badge && badge->BadgeParrent);
+  EXPECT_FALSE(badge->BadgeParrent->activeSelf());
+  EXPECT_GE(badge->BadgeItems.size(), 3u);
+  for (auto& item : badge->BadgeItems) EXPECT_TRUE(item && item->transform()->IsChildOf(badge->BadgeParrent->transform()));
+}
+
+TEST_F(KillCameraContentTest, PlayBeginsFacingTheLastViewAndAReloadCutIsHandedBack) {
+  app->Frame();
+  kc->lookatTarget->SetTarget(enemy);
+  kc->StartGame();
+  app->Frame();
+  ASSERT_TRUE(player->activeSelf());
+  EXPECT_FALSE(cutCamera->enabled());
+  Vector3 toEnemy = enemy->position() - player->transform()->position();
+  toEnemy.y = 0.0f;
+  EXPECT_LT(Vector3::Angle(player->transform()->forward(), toEnemy), 0.5f);
+  auto* check = player->GetComponent<PlayerCheck>();
+  EXPECT_TRUE(check->cameraMain->enabled());
+
+  app->RunFor(1.0f);
+  player->SetLayer(2);  // as after an automatic reload
+  Tap(KeyCode::R);
+  EXPECT_TRUE(cutCamera->enabled());
+  EXPECT_FALSE(check->cameraMain->enabled());
+  app->RunFor(1.5f);
+  EXPECT_TRUE(cutCamera->enabled());
+  app->RunFor(1.5f);
+  EXPECT_FALSE(cutCamera->enabled());
+  EXPECT_TRUE(check->cameraMain->enabled());
+  EXPECT_TRUE(check->GunCamera->gameObject()->activeSelf());
+  EXPECT_EQ(player->layer(), 11);
 }
 
 }  // namespace
