@@ -50,9 +50,6 @@ STREETS = [
     ("North Road", -117, 58, 58, 66),
     ("East Road", 68, 76, -117, 58),
 ]
-# distant table mountains beyond the desert: name, x, z, width, height, depth
-MESAS = [("Mesa North", 40, 430, 220, 34, 90), ("Mesa West", -470, -60, 120, 26, 200),
-         ("Mesa East", 490, 150, 140, 40, 160)]
 PLAZA = ("Market Plaza", -25, 25, -25, 25)
 LANDING_FIELD = ("Landing Field", 64, 112, 64, 112)
 
@@ -404,8 +401,6 @@ def world_objects():
     size = 2 * TOWN_HALF + 12
     objs.append(solid("Ground", [0, -0.5, 0], [size, 1, size], "Sand", tag="Dirt", nav_area=0))
     objs.append(deco("Desert", [0, -0.56, 0], [1400, 1, 1400], "SandDark"))
-    for name, x, z, w, h, d in MESAS:
-        objs.append(deco(name, [x, h / 2 - 1, z], [w, h, d], "StuccoRose"))
     streets = []
     for name, x0, x1, z0, z1 in STREETS:
         streets.append(deco(name, [(x0 + x1) / 2, 0.01, (z0 + z1) / 2], [x1 - x0, 0.02, z1 - z0], "SandDark"))
@@ -414,7 +409,7 @@ def world_objects():
     _, x0, x1, z0, z1 = LANDING_FIELD
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     streets.append(deco("Landing Field", [cx, 0.02, cz], [x1 - x0, 0.02, z1 - z0], "Concrete"))
-    streets.append(deco("Landing Mark", [cx, 0.03, cz], [16, 0.02, 16], "TargetRed", mesh="Cylinder"))
+    streets.append(deco("Landing Mark", [cx, 0.03, cz], [14, 0.02, 14], "GasTankBand", mesh="Cylinder"))
     objs.append(obj("Streets", children=streets))
     objs.append(obj("Buildings", children=[building(*b) for b in BUILDINGS]))
     objs.append(obj("Walls", children=[solid(n, [x, h / 2, z], [w, h, d], m, tag="Concrete")
@@ -501,8 +496,11 @@ SOLDIER_TEMPLATE = "prefabs/Soldier.json"
 PLAYER_TEMPLATE = "prefabs/Player.json"
 TEMPLATE_IDS = {SOLDIER: "soldierTemplate", SOLDIER_ALARM: "soldierAlarmTemplate"}
 # the start panel's button: the kill camera hands the opening view over to the player
-START_CALL = ("gameController", "FalseStartPanel")
-LEVEL_CAMERA = ([0, 78, -170], [24, 0, 0])
+START_CALL = ("killCamera", "StartGame")
+# the intro rig, in the frame of a firing position (x right, z towards the enemies)
+SNIPER_OFFSET = [-0.9, 0, -0.4]       # the sniper character crouches beside the player's spot
+OPENING_STATION = ([1.4, 3.0, -5.5], [16, 0, 0])   # over the character's shoulder
+CLOSE_STATION = ([2.0, 2.4, 2.6], [24, 215, 0])    # in front of the nest, looking back at him
 
 
 def point_id(g, i):
@@ -588,7 +586,7 @@ def mission_objects():
                   ShootAnimationSource="hitFeedbackAudio",
                   ShootAnimationClip=["audio/hit_thud.json", "audio/headshot_ring.json", "audio/hit_thud.json"],
                   CrossHair="crossHair", CrossHairCount="readiness", Scope="scope",
-                  LevelCamera="levelCamera", AlarmSource="alarmAudio", UFOParent="ufoParent",
+                  LevelCamera="killCamera", AlarmSource="alarmAudio", UFOParent="ufoParent",
                   DeadFalse=["hud", "itemButtons"], Overlay="overlay")
     controller = comp("LevelController_Korvid",
                       GrenadeButtonInGame="grenadeButtonInGame", HealthButtonInGame="healthButtonInGame",
@@ -607,10 +605,6 @@ def mission_objects():
                       PlayerSpawnPoint=[f"playerSpawn{m}" for m in range(1, 9)],
                       timeRemaining=START_TIME, timeText="timeText",
                       GoldText="goldText", CashText="cashText", _GameManager_Korvid="gameManager")
-    level_camera = obj("Level Camera", id="levelCamera", pos=LEVEL_CAMERA[0], rot=LEVEL_CAMERA[1],
-                       comps=[comp("Camera", enabled=False, fieldOfView=50, nearClipPlane=0.3, farClipPlane=900,
-                                   depth=1),
-                              comp("AudioListener", enabled=False)])
     return [
         obj("Firebase", comps=[comp("Firebase_Analytics"), comp("FirebaseInGame")]),
         obj("GameManager_Korvid", id="gameManager",
@@ -623,8 +617,49 @@ def mission_objects():
         obj("Hit Markers", comps=[comp("HitPoll", obnjectToPool="prefabs/effects/HitMarker.json", amountToPool=6)]),
         obj("Kill Markers", comps=[comp("KillPoll", obnjectToPool="prefabs/effects/KillMarker.json",
                                         amountToPool=6)]),
-        templates(), groups, firing_positions(), barrels, alerts, ufo(), sounds, level_camera,
+        templates(), groups, firing_positions(), barrels, alerts, ufo(), sounds, *intro(),
     ]
+
+
+def intro():
+    """The sniper character, the opening view's target and the kill camera with its stations, put
+    at the pose of the mission's firing position before their first frame."""
+    poses = [FIRING[0]] + FIRING  # by mission number; 0 is never played
+    positions = [[x, h, z] for _, x, z, h, _, _ in poses]
+    rotations = [[0, round(yaw_towards(x, z, *face), 2), 0] for _, x, z, _, _, face in poses]
+    views = [[face[0], 1.5, face[1]] for *_, face in poses]
+    smoke = obj("Death Smoke", id="deathSmoke", active=False, pos=[SNIPER_OFFSET[0], 0.8, SNIPER_OFFSET[2]],
+                rot=[-90, 0, 0], comps=[comp("ParticleSystem", looping=True, duration=1, startLifetime=2.5,
+                                             startSpeed=0.8, spread=20, gravity=-0.05, startSize=0.5, endSize=1.6,
+                                             emissionRate=6, burstCount=0, material="materials/Smoke.json",
+                                             startColor=[0.3, 0.28, 0.26, 0.6], endColor=[0.5, 0.48, 0.45, 0])])
+    # the character carries its own poses: it turns to face the player's rifle during a reload and
+    # is put back afterwards
+    sniper_at = []
+    for (x, h, z), (_, yaw, _) in zip(positions, rotations):
+        r = math.radians(yaw)
+        ox, _, oz = SNIPER_OFFSET
+        sniper_at.append([round(x + ox * math.cos(r) + oz * math.sin(r), 3), h,
+                          round(z - ox * math.sin(r) + oz * math.cos(r), 3)])
+    sniper = {"template": "prefabs/SniperCharacter.json", "name": "Sniper Character", "id": "sniper",
+              "components": [comp("StartAnimation", Position=sniper_at, Rotation=rotations)],
+              "overrides": {"": {"CharacterEvent": {"_StartAnimation": "sniper"}}}}
+    rig = obj("Intro", comps=[comp("StartAnimation", Position=positions, Rotation=rotations)], children=[
+        obj("Opening Station", id="openingStation", pos=OPENING_STATION[0], rot=OPENING_STATION[1]),
+        obj("Close Station", id="closeStation", pos=CLOSE_STATION[0], rot=CLOSE_STATION[1]),
+        smoke,
+    ])
+    view = obj("Opening View Target", id="viewTarget",
+               comps=[comp("StartAnimation", Position=views, Rotation=[[0, 0, 0]] * len(views))])
+    camera = {"template": "prefabs/KillCamera.json", "name": "Kill Camera", "id": "killCamera",
+              "overrides": {"": {
+                  # the kill camera draws the opening view; starting the mission switches it off
+                  "Camera": {"enabled": True}, "AudioListener": {"enabled": True},
+                  "LookAtFollower": {"target": "viewTarget"},
+                  "KillCamera": {"Player": "sniper", "Weapon": "viewTarget", "anim": "sniper",
+                                 "_CharacterEvent": "sniper", "Particle": "deathSmoke",
+                                 "CamPoint": ["openingStation", "closeStation"]}}}}
+    return [rig, sniper, view, camera]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -716,7 +751,7 @@ def hud():
             ]
         rows.append(row)
     aim = [
-        image("Scope", STRETCH, [0.02, 0.02, 0.03, 1], "shape:vignette", id_="scope", enabled=False, children=[
+        image("Scope", STRETCH, [0.02, 0.02, 0.03, 1], "shape:vignette", id_="scope", active=False, children=[
             image("Reticle", at((0.5, 0.5), (0, 0), (1080, 1080)), [0.02, 0.02, 0.02, 0.95], "shape:reticle",
                   thickness=3)]),
         image("CrossHair", at((0.5, 0.5), (0, 0), (72, 72)), [1, 1, 1, 0.9], "shape:crosshair", id_="crossHair",
