@@ -254,11 +254,11 @@ void InGame::OnlyShoot() {
 void InGame::BarelSpawnFunction() {
   GameObject* parent = GameObject::Create("BarelAlla");
   EmptyObj = parent;
-  int n = Random::Range(0, kMaxBarrels + 1);
+  // Without a barrel template or a point to put one, the mission has no barrels to count.
+  int n = Barel && !BarelSpawn.empty() ? Random::Range(0, kMaxBarrels + 1) : 0;
   LevelController_Korvid* lc = LevelController_Korvid::instance.get();
   if (lc) lc->BarelDynamic = n;
   for (int i = 0; i < n; ++i) {
-    if (BarelSpawn.empty() || !Barel) break;
     Transform* point = BarelSpawn[Random::Range(0, static_cast<int>(BarelSpawn.size()))].get();
     if (!point) continue;
     Object::Instantiate(Barel->gameObject(), point->position(), point->rotation(), parent->transform());
