@@ -1,7 +1,10 @@
 // The director: counting enemies off, the end sequence, the fear sequence, the mission-7
 // civilian's death, the alarm, the alien alert and barrel placement.
+#include <algorithm>
 #include <functional>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "game/ai/EnemyHealth.h"
 #include "game/weapon/HitCheck.h"
@@ -252,6 +255,60 @@ TEST_F(DirectorTest, FirstEntryStartsAtMissionOne) {
   EXPECT_EQ(GameManager::MissionCount(), 1);
   EXPECT_EQ(GameManager::Stage(), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("FirstLogin", 0), 1);
+}
+
+}  // namespace
+}  // namespace sl::game::test
+
+namespace sl::game::test {
+namespace {
+
+class HitFeedback : public MissionFixture {
+ protected:
+  HitFeedback() {
+    auto source = [](const std::string& name) {
+      AudioSource* s = GameObject::Create(name)->AddComponent<AudioSource>();
+      s->playOnAwake = false;
+      s->clip = AudioClip::Create(name, 4410, 1, 44100);
+      return s;
+    };
+    director->Hurt = source("Hurt");
+    director->HeadShootHurt = source("HeadShot");
+    director->ShootAnimationSource = source("Feedback");
+    for (int i = 0; i < 3; ++i) {
+      director->ShootAnimationClip.push_back(AudioClip::Create("feedback" + std::to_string(i), 4410, 1, 44100));
+      director->HurtClip.push_back(AudioClip::Create("hurt" + std::to_string(i), 4410, 1, 44100));
+    }
+    Begin(9);
+    app->RunFrames(1);
+  }
+};
+
+TEST_F(HitFeedback, HeadShotsBodyHitsAndWoundsEachSoundTheirOwn) {
+  director->KillEnemeySound(true);
+  EXPECT_TRUE(director->HeadShootHurt->isPlaying());
+  EXPECT_FALSE(director->Hurt->isPlaying());
+  EXPECT_EQ(director->ShootAnimationSource->clip, director->ShootAnimationClip[1]);
+  director->HeadShootHurt->Stop();
+  director->KillEnemeySound(false);
+  EXPECT_FALSE(director->HeadShootHurt->isPlaying());
+  EXPECT_TRUE(director->Hurt->isPlaying());
+  EXPECT_NE(std::find(director->HurtClip.begin(), director->HurtClip.end(), director->Hurt->clip),
+            director->HurtClip.end());
+  EXPECT_EQ(director->ShootAnimationSource->clip, director->ShootAnimationClip[0]);
+  director->OnlyShoot();
+  EXPECT_EQ(director->ShootAnimationSource->clip, director->ShootAnimationClip[2]);
+  EXPECT_TRUE(director->ShootAnimationSource->isPlaying());
+}
+
+TEST_F(HitFeedback, ChangeMapEnablesTheReplacementsAndSkipsAMissingMapVariation) {
+  Text* replacement = NewText("Replacement");
+  replacement->SetEnabled(false);
+  director->replace.emplace_back(replacement);
+  director->replace.emplace_back(nullptr);
+  director->randomMap = NewText("NotAMap");
+  director->ChangeMap();
+  EXPECT_TRUE(replacement->enabled());
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ class MissionFixture : public sl::test::GameFixture {
         p->transform()->SetPosition(Vector3(10.0f * g + j, 0.0f, 100.0f + j));
         pack.SpawnPointEnemy.emplace_back(p->transform());
       }
-      pack.SpawnCountEnemy = IsCivilGroup(g) ? std::vector<int>{1, 4} : std::vector<int>{2};
+      pack.SpawnCountEnemy = IsCivilGroup(g) ? std::vector<int>{1, 4, 4, 4, 4, 4, 4, 4} : std::vector<int>{2};
     }
     GameObject* ufo = Inactive("UFO");
     director->UFOParent = ufo->transform();

@@ -2,6 +2,9 @@
 // time limit and its display, and the complete and failed panels.
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/scenes/LoadingScreen.h"
 #include "game/progress/PlayerData.h"
 #include "tests/game/mission/MissionFixture.h"
 
@@ -188,6 +191,55 @@ TEST_F(MissionHudTest, BalancesShowTheSavedGoldAndCash) {
   lc->UpdateUi();
   EXPECT_EQ(lc->GoldText->text, "12");
   EXPECT_EQ(lc->CashText->text, "3400");
+}
+
+}  // namespace
+}  // namespace sl::game::test
+
+namespace sl::game::test {
+namespace {
+
+class MissionRestartTest : public sl::test::GameFixture {
+ protected:
+  MissionRestartTest() {
+    RegisterGameTypes();
+    SceneManager::RegisterScene("MissionRoom", [](Scene&) {
+      GameObject::Create("Controller")->AddComponent<LevelController_Korvid>();
+      return true;
+    });
+    SceneManager::SetAsyncLoadSeconds(0.2f);
+    GameManager::SetMissionCount(4);
+    SceneManager::LoadScene("MissionRoom");
+    app->RunFrames(1);
+  }
+};
+
+TEST_F(MissionRestartTest, ReloadsTheSceneAtOnceWithoutALoadingScreen) {
+  ObjectRef<LevelController_Korvid> first = LevelController_Korvid::instance;
+  ASSERT_TRUE(first);
+  Time::timeScale = 0.0f;
+  first->MissionRestart();
+  EXPECT_EQ(Time::timeScale, 1.0f);
+  app->RunFrames(2);
+  EXPECT_FALSE(first);
+  ASSERT_TRUE(LevelController_Korvid::instance);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "MissionRoom");
+  EXPECT_EQ(LevelController_Korvid::instance->Mission, 4);
+}
+
+TEST_F(MissionRestartTest, ReloadsUnderTheLoadingScreenWhenThereIsOne) {
+  GameObject* root = GameObject::Create("LoadingScreen");
+  root->AddComponent<CanvasGroup>();
+  LoadingScreen* screen = root->AddComponent<LoadingScreen>();
+  ObjectRef<LevelController_Korvid> first = LevelController_Korvid::instance;
+  first->MissionRestart();
+  app->RunFrames(1);
+  EXPECT_TRUE(screen->isLoading);
+  EXPECT_TRUE(first);  // held behind the screen
+  app->RunFor(2.0f);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(LevelController_Korvid::instance);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "MissionRoom");
 }
 
 }  // namespace

@@ -38,9 +38,11 @@ struct TableCase {
   bool timed;
 };
 
+void PrintTo(const TableCase& c, std::ostream* os) { *os << "mission " << c.mission; }
+
 class MissionTable : public MissionFixture, public ::testing::WithParamInterface<TableCase> {};
 
-// Every group counts {2} except the civilian groups, {1, 4}: civilians take the first count.
+// Every group counts {2} except the civilian groups, {1, 4, ...}: civilians take the first count.
 TEST_P(MissionTable, SpawnsTheKindsAndCountsOfTheMission) {
   const TableCase& c = GetParam();
   BeginAndSpawn(c.mission);
