@@ -199,7 +199,7 @@ void InGame::UfoAlert() {
     if (!t) continue;
     AutoTarget* at = t->gameObject()->GetComponent<AutoTarget>();
     if (!at) continue;
-    auto* beam = dynamic_cast<HealthManager*>(NamedAccess::Find(t->gameObject(), "UFOLine"));
+    auto* beam = dynamic_cast<HealthManager*>(MissionLinks::FindOn(t->gameObject(), "UFOLine"));
     if (beam && beam->Run) continue;
     at->autotarget = UfoAlertPoint;
     at->SetTargetUfo(false);

@@ -36,6 +36,50 @@
 
 namespace sl::game::test {
 
+// Stand-ins for components of rooms the mission flow reaches by reflected name.
+class SimplePlayerHealth : public Component {
+  SL_OBJECT(SimplePlayerHealth, Component)
+
+ public:
+  int failures = 0;
+  void MissionFailed() { ++failures; }
+};
+inline void SimplePlayerHealth::Reflect(TypeBuilder<SimplePlayerHealth>& t) {
+  t.Method("MissionFailed", &SimplePlayerHealth::MissionFailed);
+}
+
+class StoreModel : public Component {
+  SL_OBJECT(StoreModel, Component)
+};
+inline void StoreModel::Reflect(TypeBuilder<StoreModel>&) {}
+
+class StoreBadge : public Component {
+  SL_OBJECT(StoreBadge, Component)
+};
+inline void StoreBadge::Reflect(TypeBuilder<StoreBadge>&) {}
+
+// A shop with a player slot of either shape: a plain component reference or a typed one.
+class ShopDouble : public Component {
+  SL_OBJECT(ShopDouble, Component)
+
+ public:
+  ObjectRef<Component> StoreModelPlayer;
+  ObjectRef<StoreBadge> _StoreBadgePlayer;
+  int setups = 0;
+  bool playerSpawnedAtSetup = false;
+  void Setup();
+};
+inline void ShopDouble::Reflect(TypeBuilder<ShopDouble>& t) {
+  t.Field("StoreModelPlayer", &ShopDouble::StoreModelPlayer)
+      .Field("_StoreBadgePlayer", &ShopDouble::_StoreBadgePlayer)
+      .Method("Setup", &ShopDouble::Setup);
+}
+inline void ShopDouble::Setup() {
+  ++setups;
+  LevelController_Korvid* lc = LevelController_Korvid::instance.get();
+  playerSpawnedAtSetup = lc && lc->Player && !lc->Player->gameObject()->activeSelf();
+}
+
 class MissionFixture : public sl::test::GameFixture {
  protected:
   static constexpr int kGroups = 18;
@@ -102,8 +146,10 @@ class MissionFixture : public sl::test::GameFixture {
     director->Overlay = GameObject::Create("Overlay")->AddComponent<Image>();
     director->Overlay->SetEnabled(false);
 
-    GameObject* playerTemplate = Inactive("PlayerTemplate");
+    playerTemplate = Inactive("PlayerTemplate");
     playerTemplate->AddComponent<PlayerCheck>();
+    GameObject* body = GameObject::Create("Body", playerTemplate->transform());
+    body->AddComponent<SimplePlayerHealth>();
     GameObject* gmgo = GameObject::Create("GameManager");
     scores = gmgo->AddComponent<GameManager_Korvid>();
     scores->SelectedPlayer = playerTemplate->transform();
@@ -212,6 +258,7 @@ class MissionFixture : public sl::test::GameFixture {
   InGame* director = nullptr;
   LevelController_Korvid* lc = nullptr;
   GameManager_Korvid* scores = nullptr;
+  GameObject* playerTemplate = nullptr;
 };
 
 }  // namespace sl::game::test

@@ -143,19 +143,26 @@ TEST_F(MissionHudTest, PlayStartsTheTimerShowsHeldItemsAndCountsObjectives) {
   EXPECT_EQ(lc->timeText->text, Format("{0:00}:{1:00}", 0, static_cast<int>(lc->timeRemaining + 1.0f)));
 }
 
-TEST_F(MissionHudTest, RunningOutOfTimeStopsTheTimerOnce) {
+class TimeOut : public MissionFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TimeOut, StopsTheTimerOnceAndFailsOnlyMissionFive) {
+  int mission = GetParam();
   lc->timeRemaining = 0.5f;
-  BeginAndSpawn(3);
+  BeginAndSpawn(mission);
   lc->FalseStartPanel();
   ASSERT_TRUE(lc->TimerBool);
+  GameObject* player = lc->Player->gameObject();
+  player->SetActive(true);
   LogCapture log;
   app->RunFor(1.0f);
   EXPECT_EQ(log.Count("Time has run out!"), 1);
   EXPECT_FALSE(lc->timerIsRunning);
   EXPECT_FALSE(lc->TimerBool);
   EXPECT_EQ(lc->timeRemaining, 0.0f);
-  EXPECT_FALSE(lc->MissionFailedPanel->activeSelf());  // only mission 5 fails on the clock
+  EXPECT_EQ(player->GetComponentInChildren<SimplePlayerHealth>()->failures, mission == 5 ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(TimedMissions, TimeOut, ::testing::Values(3, 5, 6));
 
 TEST_F(MissionHudTest, CompletingMissionSevenReportsTheNextMissionAsZero) {
   BeginAndSpawn(7);

@@ -28,6 +28,26 @@ TEST_F(MissionSetupTest, PlayerIsPlacedInactiveAndCharactersComeOneSecondLater) 
   EXPECT_TRUE(lc->StartMenuPanel->activeSelf());
 }
 
+TEST_F(MissionSetupTest, ShopsGetThePlayersSlotsAndSetUpOnceThePlayerExists) {
+  StoreModel* model = playerTemplate->AddComponent<StoreModel>();
+  StoreBadge* badge = playerTemplate->AddComponent<StoreBadge>();
+  ShopDouble* guns = GameObject::Create("GunsShop")->AddComponent<ShopDouble>();
+  ShopDouble* badges = GameObject::Create("BadgeShop")->AddComponent<ShopDouble>();
+  badges->_StoreBadgePlayer = badge;  // a typed slot that points at the template's holder
+  lc->_gunshop = guns;
+  lc->_badgeShop = badges;
+  Begin(2);
+  app->RunFrames(1);
+  GameObject* player = lc->Player->gameObject();
+  EXPECT_EQ(guns->StoreModelPlayer.get(), player->GetComponent<StoreModel>());
+  EXPECT_NE(guns->StoreModelPlayer.get(), model);
+  EXPECT_EQ(badges->_StoreBadgePlayer.get(), player->GetComponent<StoreBadge>());
+  for (ShopDouble* shop : {guns, badges}) {
+    EXPECT_EQ(shop->setups, 1);
+    EXPECT_TRUE(shop->playerSpawnedAtSetup);
+  }
+}
+
 struct TableCase {
   int mission;
   std::vector<std::pair<int, int>> enemies;   // (group, spawned) into AllSpawnEnemy
