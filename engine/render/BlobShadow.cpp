@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/QualitySettings.h"
 
 namespace sl {
 
@@ -26,6 +27,7 @@ bool BlobShadow::GetWorldBounds(Bounds& out) const {
 }
 
 void BlobShadow::Submit(CameraPass& pass) {
+  if (!QualitySettings::shadows()) return;
   Vector3 p = transform()->position();
   float h = p.y - groundHeight;
   float fade = fadeHeight > 0.0f ? 1.0f - h / fadeHeight : 1.0f;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/QualitySettings.h"
 
 namespace sl {
 
@@ -99,7 +100,7 @@ void ParticleSystem::Simulate(float dt) {
   if (emitting_) {
     playTime_ += dt;
     if (emissionRate > 0.0f) {
-      emitDebt_ += emissionRate * dt;
+      emitDebt_ += emissionRate * QualitySettings::particleScale() * dt;
       int n = static_cast<int>(emitDebt_);
       emitDebt_ -= static_cast<float>(n);
       Emit(n);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/services/Device.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/progress/Firebase_Analytics.h"
@@ -52,7 +53,10 @@ void Settings::checkMusic(bool MusicBool) { ApplyMusic(Music.get(), MusicBool); 
 
 void Settings::checkVibrator(bool vibrator) { ApplyVibrator(vibrator); }
 
-void Settings::ApplyQuality(bool high) { qualityLevel = high ? 1 : 0; }
+void Settings::ApplyQuality(bool high) {
+  qualityLevel = high ? 1 : 0;
+  QualitySettings::SetQualityLevel(qualityLevel);
+}
 
 void Settings::ApplyMusic(AudioSource* music, bool on) {
   if (!music && SoundManager::instance) music = SoundManager::instance->BackroundMusic.get();

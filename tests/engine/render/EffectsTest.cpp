@@ -8,6 +8,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 
 using namespace sl;
@@ -224,6 +225,35 @@ TEST_F(EffectsTest, BlobShadowLiesOnTheGroundAndFadesWithHeight) {
   CameraPass pass = Pass();
   shadow->Submit(pass);
   EXPECT_TRUE(pass.vertices.empty());
+}
+
+TEST_F(EffectsTest, LowQualityDropsBlobShadowsAndHalvesSteadyEmission) {
+  struct Restore {
+    ~Restore() { QualitySettings::SetQualityLevel(1); }
+  } restore;
+  QualitySettings::SetQualityLevel(7);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);  // clamped to the highest level
+  QualitySettings::SetQualityLevel(-3);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+
+  GameObject* go = GameObject::Create("Soldier");
+  auto* shadow = go->AddComponent<BlobShadow>();
+  CameraPass pass = Pass();
+  shadow->Submit(pass);
+  EXPECT_TRUE(pass.vertices.empty());
+
+  ParticleSystem* ps = Emitter();
+  ps->emissionRate = 40.0f;
+  ps->startLifetime = 10.0f;
+  ps->duration = 5.0f;
+  ps->Play();
+  app.RunFor(1.0f);
+  EXPECT_NEAR(ps->particleCount(), 20, 1);
+
+  QualitySettings::SetQualityLevel(1);
+  pass = Pass();
+  shadow->Submit(pass);
+  EXPECT_EQ(pass.vertices.size(), 6u);
 }
 
 }  // namespace

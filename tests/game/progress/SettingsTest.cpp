@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/services/AnalyticsSystem.h"
 #include "engine/services/Device.h"
 #include "game/progress/FirebaseInGame.h"
@@ -119,6 +120,7 @@ TEST_F(SettingsTest, StartAppliesMusicAndQualityFromTheirOwnSwitches) {
     StartScene();
     EXPECT_EQ(source->isPlaying(), c.playing) << c.music << c.graphic;
     EXPECT_EQ(Settings::qualityLevel, c.quality) << c.music << c.graphic;
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), c.quality) << "the engine level follows";
   }
 }
 
