@@ -261,7 +261,9 @@ void InGame::BarelSpawnFunction() {
   for (int i = 0; i < n; ++i) {
     Transform* point = BarelSpawn[Random::Range(0, static_cast<int>(BarelSpawn.size()))].get();
     if (!point) continue;
-    Object::Instantiate(Barel->gameObject(), point->position(), point->rotation(), parent->transform());
+    // The template may be an inactive scene object; every placed barrel is live.
+    Object::Instantiate(Barel->gameObject(), point->position(), point->rotation(), parent->transform())
+        ->SetActive(true);
   }
   if (n > 0 && lc && lc->MissionUi.size() > 2) {
     lc->MissionUi[2].Enabled = true;

@@ -226,9 +226,11 @@ TEST_F(DirectorTest, BarrelsAreCountedPlacedAndShownAsAnObjective) {
     EXPECT_GE(n, 0);
     EXPECT_LE(n, 4);
     EXPECT_EQ(static_cast<int>(parent->transform()->childCount()), n);
-    for (Transform* b : parent->transform()->children())
+    for (Transform* b : parent->transform()->children()) {
+      EXPECT_TRUE(b->gameObject()->activeSelf());
       EXPECT_TRUE(b->position() == director->BarelSpawn[0]->position() ||
                   b->position() == director->BarelSpawn[1]->position());
+    }
     EXPECT_EQ(lc->MissionUi[2].Enabled, n > 0);
     EXPECT_EQ(lc->MissionUi[2].MissionUi->activeSelf(), n > 0);
     (n == 0 ? sawNone : sawSome) = true;
