@@ -199,7 +199,7 @@ void InGame::UfoAlert() {
     if (!t) continue;
     AutoTarget* at = t->gameObject()->GetComponent<AutoTarget>();
     if (!at) continue;
-    auto* beam = dynamic_cast<HealthManager*>(NamedAccess::Find(t->gameObject(), "UFOLine"));
+    auto* beam = dynamic_cast<HealthManager*>(MissionLinks::FindOn(t->gameObject(), "UFOLine"));
     if (beam && beam->Run) continue;
     at->autotarget = UfoAlertPoint;
     at->SetTargetUfo(false);
@@ -254,14 +254,16 @@ void InGame::OnlyShoot() {
 void InGame::BarelSpawnFunction() {
   GameObject* parent = GameObject::Create("BarelAlla");
   EmptyObj = parent;
-  int n = Random::Range(0, kMaxBarrels + 1);
+  // Without a barrel template or a point to put one, the mission has no barrels to count.
+  int n = Barel && !BarelSpawn.empty() ? Random::Range(0, kMaxBarrels + 1) : 0;
   LevelController_Korvid* lc = LevelController_Korvid::instance.get();
   if (lc) lc->BarelDynamic = n;
   for (int i = 0; i < n; ++i) {
-    if (BarelSpawn.empty() || !Barel) break;
     Transform* point = BarelSpawn[Random::Range(0, static_cast<int>(BarelSpawn.size()))].get();
     if (!point) continue;
-    Object::Instantiate(Barel->gameObject(), point->position(), point->rotation(), parent->transform());
+    // The template may be an inactive scene object; every placed barrel is live.
+    Object::Instantiate(Barel->gameObject(), point->position(), point->rotation(), parent->transform())
+        ->SetActive(true);
   }
   if (n > 0 && lc && lc->MissionUi.size() > 2) {
     lc->MissionUi[2].Enabled = true;

@@ -179,8 +179,8 @@ void LevelController_Korvid::PlayerSpawn() {
                            : Object::Instantiate(selected->gameObject());
     Player = go->transform();
     go->SetName("Player");
-    MissionLinks::SetRef(_gunshop.get(), "StoreModelPlayer", NamedAccess::Find(go, "StoreModel"));
-    MissionLinks::SetRef(_badgeShop.get(), "_StoreBadgePlayer", NamedAccess::Find(go, "StoreBadge"));
+    MissionLinks::SetRef(_gunshop.get(), "StoreModelPlayer", MissionLinks::FindOn(go, "StoreModel"));
+    MissionLinks::SetRef(_badgeShop.get(), "_StoreBadgePlayer", MissionLinks::FindOn(go, "StoreBadge"));
     go->SetActive(false);
   }
   Invoke("FirstSpawn", kFirstSpawnDelay);

@@ -7,9 +7,17 @@
 
 namespace sl::game {
 
+Component* MissionLinks::FindOn(const GameObject* go, const std::string& typeName) {
+  if (!go) return nullptr;
+  for (auto& c : go->components())
+    for (const TypeInfo* t = &c->GetType(); t; t = t->base())
+      if (t->name() == typeName) return c.get();
+  return nullptr;
+}
+
 Component* MissionLinks::FindInHierarchy(const GameObject* go, const std::string& typeName) {
   if (!go) return nullptr;
-  if (Component* c = NamedAccess::Find(go, typeName)) return c;
+  if (Component* c = FindOn(go, typeName)) return c;
   for (Transform* child : go->transform()->children())
     if (Component* c = FindInHierarchy(child->gameObject(), typeName)) return c;
   return nullptr;

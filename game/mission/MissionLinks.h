@@ -14,8 +14,10 @@ namespace sl::game {
 
 class MissionLinks {
  public:
-  // The first component of that reflected type on go or below it (inactive ones included), or
-  // nullptr (also when the type is not registered).
+  // The first component on go whose reflected type, or one of its bases, has that name; nullptr
+  // when there is none. Types need not be registered for content.
+  static Component* FindOn(const GameObject* go, const std::string& typeName);
+  // The same on go or below it (inactive objects included).
   static Component* FindInHierarchy(const GameObject* go, const std::string& typeName);
   // The animator on go, else the first one below it.
   static Animator* AnimatorOf(const GameObject* go);

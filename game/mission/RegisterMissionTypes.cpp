@@ -10,6 +10,7 @@
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionUI.h"
 #include "game/mission/PlayerCheck.h"
+#include "game/mission/SimplePlayerHealth.h"
 
 namespace sl::game {
 
@@ -20,6 +21,7 @@ void RegisterMissionTypes() {
   ContentFieldKinds::RegisterObjectType<LevelController_Korvid>();
   ContentFieldKinds::RegisterObjectType<DamageDirectionIndicator>();
   ContentFieldKinds::RegisterObjectType<MissionComplete>();
+  ContentFieldKinds::RegisterObjectType<SimplePlayerHealth>();
   RegisterAiPlayerPack();
   RegisterMissionUiRecords();
 }

@@ -15,6 +15,7 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/GameManager_Korvid.h"
 #include "game/progress/PlayerData.h"
+#include "game/scenes/LoadingScreen.h"
 #include "tests/game/mission/MissionEndFixture.h"
 
 namespace sl::game {
@@ -219,6 +220,21 @@ TEST_F(MissionCompleteTest, ClaimAdvancesTheMissionOrLevelsUp) {
     EXPECT_EQ(loads, before + 1);
     EXPECT_NE(AnalyticsText().find("\"Level " + std::to_string(c.level) + "\""), std::string::npos);
   }
+}
+
+TEST_F(MissionCompleteTest, ClaimReloadsUnderTheLoadingScreenWhenThereIsOne) {
+  LogCapture quiet;  // the bare screen has no mission pictures
+  auto* screen = GameObject::Create("LoadingScreen")->AddComponent<LoadingScreen>();
+  SceneManager::SetAsyncLoadSeconds(0.2f);
+  Open(3);
+  app->Frame();
+  panel->Claim();
+  EXPECT_TRUE(screen->isLoading);
+  app->RunFor(0.9f);
+  EXPECT_EQ(loads, 0);  // held for the screen's second
+  app->RunFor(0.3f);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(GameManager::MissionCount(), 4);
 }
 
 TEST_F(MissionCompleteTest, AnEarlyClaimStillPaysTheRewardOnce) {
