@@ -347,8 +347,10 @@ def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, **kw):
     return o
 
 
-def comp(type_, enabled=None, **fields):
+def comp(type_, enabled=None, cid=None, **fields):
     c = {"type": type_}
+    if cid:
+        c["id"] = cid
     if enabled is not None:
         c["enabled"] = enabled
     if fields:
@@ -532,7 +534,14 @@ def templates():
                      ("HUD/Scope", "HUD/CrossHair", "HUD/Readiness", "HUD/Grenade Count",
                       "Touch Controls/Grenade", "Touch Controls/Health Kit")}
     return obj("Templates", children=[
+        # the player's health and its hit sound join the template here; the scene's HUD replaces
+        # the template's own aiming marks, grenade count and item buttons
         {"template": PLAYER_TEMPLATE, "name": "Player Template", "id": "playerTemplate", "active": False,
+         "components": [
+             comp("AudioSource", cid="playerHitAudio", playOnAwake=False, volume=0.9),
+             comp("SimplePlayerHealth", health=100, hurtPrefab="prefabs/effects/HurtMarker.json", decayFactor=0.8,
+                  cameraShake="playerTemplate/mainCamera", HitClip=["audio/hit_thud.json"],
+                  HitSource="playerHitAudio")],
          "overrides": player_hidden},
         {"template": SOLDIER_TEMPLATE, "name": "Soldier Template", "id": TEMPLATE_IDS[SOLDIER], "active": False},
         {"template": SOLDIER_TEMPLATE, "name": "Alarm Soldier Template", "id": TEMPLATE_IDS[SOLDIER_ALARM],
