@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/RegisterGameTypes.h"
 #include "game/ai/CoverLookup.h"
+#include "game/ai/EnemyHealth.h"
 #include "game/ai/StateController.h"
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
@@ -227,6 +228,26 @@ TEST_F(GameScene, TimedAndAlarmMissionsBriefTheirOwnObjectives) {
   EXPECT_EQ(TextOf("Panel Canvas/Start Panel/Window/Objective 6 Garrison/Title"), "Silence the garrison");
   EXPECT_TRUE(Shown("Panel Canvas/Start Panel/Window/Objective 6 Garrison"));
   EXPECT_FALSE(Shown("Panel Canvas/Start Panel/Window/Objective 0 Soldiers"));
+}
+
+TEST_F(GameScene, InTheAlarmMissionTheFirstWoundedSoldierSoundsTheAlarm) {
+  for (int m : {2, 1}) {
+    SCOPED_TRACE("mission " + std::to_string(m));
+    Play(m, 1.1f);
+    std::vector<EnemyHealth*> soldiers = FindObjectsOfType<EnemyHealth>();
+    ASSERT_GE(soldiers.size(), 6u);
+    LogCapture log;
+    EnemyHealth* wounded = soldiers[0];
+    wounded->TakeDamage(wounded->transform()->position(), Vector3::forward, 10.0f, nullptr, nullptr);
+    app->RunFor(1.5f);
+    EXPECT_EQ(log.Contains("EnemyAlarm"), m == 2);
+    // The alarm tells every soldier where the shot came from, far ones included.
+    int alerted = 0;
+    for (EnemyHealth* s : soldiers)
+      if (s != wounded && s->senigordu) ++alerted;
+    if (m == 2) EXPECT_EQ(alerted, static_cast<int>(soldiers.size()) - 1);
+    else EXPECT_LT(alerted, static_cast<int>(soldiers.size()) - 1);
+  }
 }
 
 TEST_F(GameScene, NavigationReachesEverySpawnPointAndCoverOffersSpots) {
