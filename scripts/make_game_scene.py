@@ -542,7 +542,9 @@ def templates():
              comp("SimplePlayerHealth", health=100, hurtPrefab="prefabs/effects/HurtMarker.json", decayFactor=0.8,
                   cameraShake="playerTemplate/mainCamera", HitClip=["audio/hit_thud.json"],
                   HitSource="playerHitAudio")],
-         "overrides": player_hidden},
+         "overrides": {**player_hidden,
+                       # the start aim tilts the camera's pivot, so that the view itself looks at the enemies
+                       "": {"LookCordinat": {"targetX": "playerTemplate/pivot"}}}},
         {"template": SOLDIER_TEMPLATE, "name": "Soldier Template", "id": TEMPLATE_IDS[SOLDIER], "active": False},
         {"template": SOLDIER_TEMPLATE, "name": "Alarm Soldier Template", "id": TEMPLATE_IDS[SOLDIER_ALARM],
          "active": False,
