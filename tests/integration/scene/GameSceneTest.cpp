@@ -28,6 +28,7 @@
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
+#include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/weapon/KillCamera.h"
@@ -248,6 +249,50 @@ TEST_F(GameScene, InTheAlarmMissionTheFirstWoundedSoldierSoundsTheAlarm) {
     if (m == 2) EXPECT_EQ(alerted, static_cast<int>(soldiers.size()) - 1);
     else EXPECT_LT(alerted, static_cast<int>(soldiers.size()) - 1);
   }
+}
+
+TEST_F(GameScene, TheLastKillOpensTheRewardPanelAndItsClaimMovesToTheNextMission) {
+  PlayerData::SetLevelCount(1400.0f);  // as the first run leaves it
+  Play(1, 2.0f);
+  Press("Panel Canvas/Start Panel/Window/Start");
+  app->RunFrames(2);
+  int n = director().AllSpawnEnemyCount;
+  for (EnemyHealth* s : FindObjectsOfType<EnemyHealth>())
+    s->TakeDamage(s->transform()->position(), Vector3::forward, 500.0f, nullptr, nullptr);
+  app->RunFor(1.5f);
+  EXPECT_EQ(director().AllSpawnEnemyCount, 0);
+  ASSERT_TRUE(Shown("Panel Canvas/Mission Complete"));
+  EXPECT_FALSE(Shown("HUD Canvas/HUD"));
+  EXPECT_TRUE(KillCamera::instance()->MainCam->enabled()) << "the kill camera shows the sniper at the end";
+
+  // Both bars fill within a few seconds; the reward is 40 a kill and 2 to 5 gold.
+  app->RunFor(8.0f);
+  EXPECT_EQ(PlayerData::Cash(), 40 * n);
+  EXPECT_GE(PlayerData::Gold(), 2);
+  EXPECT_LE(PlayerData::Gold(), 5);
+  EXPECT_EQ(TextOf("Panel Canvas/Mission Complete/Body/Cash Reward/Amount"), std::to_string(40 * n));
+  EXPECT_EQ(TextOf("Panel Canvas/Mission Complete/Body/Level Points"), "200/1400");
+  Press("Panel Canvas/Mission Complete/Body/Claim");
+  EXPECT_EQ(GameManager::MissionCount(), 2);
+}
+
+TEST_F(GameScene, ThePlayersDeathOpensTheFailurePanelWhoseRestartReplaysTheMission) {
+  Play(1, 2.0f);
+  Press("Panel Canvas/Start Panel/Window/Start");
+  app->RunFrames(2);
+  auto* health = level().Player->gameObject()->GetComponent<SimplePlayerHealth>();
+  ASSERT_NE(health, nullptr);
+  for (int i = 0; i < 10; ++i) health->TakeDamage(Vector3::zero, Vector3::forward, 10.0f, nullptr, nullptr);
+  app->RunFor(1.5f);
+  ASSERT_TRUE(Shown("Panel Canvas/Mission Failed"));
+  EXPECT_EQ(TextOf("Panel Canvas/Mission Failed/Window/Title"), "You died");
+  EXPECT_FALSE(TextOf("Panel Canvas/Mission Failed/Window/Reason").empty());
+  LevelController_Korvid* before = &level();
+  Press("Panel Canvas/Mission Failed/Window/Restart");
+  app->RunFor(0.5f);
+  EXPECT_NE(LevelController_Korvid::instance.get(), before) << "the scene was loaded again";
+  EXPECT_EQ(GameManager::MissionCount(), 1);
+  EXPECT_FALSE(Shown("Panel Canvas/Mission Failed"));
 }
 
 TEST_F(GameScene, NavigationReachesEverySpawnPointAndCoverOffersSpots) {
