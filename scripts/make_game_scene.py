@@ -117,6 +117,8 @@ FIRING = [
     ("Signal Tower", -64, -12, 15, "tower", (0, 0)),
 ]
 TOWER_SIZE = 5.0
+# the sandbags in front of the player: distance of their middle, height; 0.5 deep
+NEST_FRONT, NEST_HEIGHT, NEST_DEPTH = 1.0, 0.6, 0.5
 
 # ---------------------------------------------------------------------------------------------
 # Cover (layer 10): kinds and pieces
@@ -295,6 +297,9 @@ def check_level():
         for g in groups:
             for x, z in GROUPS[g][3]:
                 dist = math.hypot(x - fx, z - fz)
+                # the view down to the point must pass over the nest's front sandbags
+                if (fh + EYE - TARGET_HEIGHT) / dist > (EYE - NEST_HEIGHT) / (NEST_FRONT + NEST_DEPTH / 2):
+                    errors.append(f"mission {m}: the sandbags of {fname} hide group {g} point {(x, z)}")
                 if not MIN_RANGE <= dist <= MAX_RANGE:
                     errors.append(f"mission {m}: group {g} point {(x, z)} is {dist:.0f} from {fname}")
                 target = (x, TARGET_HEIGHT, z)
@@ -472,20 +477,21 @@ def cover_objects():
 
 
 def nests():
-    """Sandbags around each firing position, in front of the player's feet, below the eye."""
+    """Sandbags around each firing position, in front of the player's feet and low enough that the
+    view down to the nearest enemies passes over them."""
     out = []
     for i, (name, x, z, h, kind, face) in enumerate(FIRING):
         yaw = yaw_towards(x, z, *face)
         r = math.radians(yaw)
         fwd = (math.sin(r), math.cos(r))
         right = (math.cos(r), -math.sin(r))
-        pieces = [(1.3, 0, 2.6, 0.9), (0.6, 1.6, 0.8, 0.9), (0.6, -1.6, 0.8, 0.9)]
+        pieces = [(NEST_FRONT, 0, 2.6, NEST_HEIGHT), (0.4, 1.5, 0.8, NEST_HEIGHT), (0.4, -1.5, 0.8, NEST_HEIGHT)]
         bags = []
         for j, (f, s, length, height) in enumerate(pieces):
             px = x + fwd[0] * f + right[0] * s
             pz = z + fwd[1] * f + right[1] * s
             y = yaw if j == 0 else yaw + 90
-            bags.append(solid(f"Nest {i + 1} Sandbags {j + 1}", [px, h + height / 2, pz], [length, height, 0.7],
+            bags.append(solid(f"Nest {i + 1} Sandbags {j + 1}", [px, h + height / 2, pz], [length, height, NEST_DEPTH],
                               "Sandbag", tag="Dirt", layer=COVER_LAYER, yaw=y, nav=False))
         out.append(obj(f"Nest {i + 1} {name}", children=bags))
     return out
@@ -757,8 +763,8 @@ def hud():
                     image("Mark", at((0, 0.5), (16, 0), (26, 26)), RED, "shape:circle"),
                     text("Label", at((0, 0.5), (58, 0), (480, 56), (0, 0.5)), label, size=34, align="MiddleLeft",
                          id_="objective5Label")]),
-                image("Clock", at((0.5, 1), (0, -28), (240, 84)), ROW, "shape:rounded", children=[
-                    text("Time", STRETCH, "00:00", size=58, bold=True, id_="timeText")]),
+                image("Clock", at((0.5, 1), (0, -18), (220, 74)), ROW, "shape:rounded", children=[
+                    text("Time", STRETCH, "00:00", size=54, bold=True, id_="timeText")]),
             ]
         rows.append(row)
     aim = [
@@ -875,7 +881,8 @@ def purchase_failed():
 def mission_complete_panel():
     marks = []
     for k in range(7):
-        marks.append(image(f"Mark {k + 1}", at((0, 0.5), (k * 140 + 20, 0), (56, 56), (0.5, 0.5)),
+        # mark k sits where the bar stands once mission k + 1 is done
+        marks.append(image(f"Mark {k + 1}", at(((k + 1) / 7, 0.5), (0, 0), (56, 56), (0.5, 0.5)),
                            [0.9, 0.86, 0.78, 1], "shape:ring", id_=f"missionMark{k}", thickness=6))
     bar_fields = dict(minValue=0, maxValue=7, value=0, interactable=False, trackColor=[0.05, 0.04, 0.03, 0.8],
                       handleColor=[0, 0, 0, 0], disabledColor=[1, 1, 1, 1])
@@ -884,7 +891,7 @@ def mission_complete_panel():
              color=GOLD),
         node("Mission Bar", at((0.5, 1), (0, -170), (880, 22), (0.5, 1)),
              comp("Slider", fillColor=GOLD, **bar_fields), id="missionSlider",
-             children=[node("Marks", rect((0, 0), (1, 1), (0, 0.5), (-20, 0), (0, 0)), children=marks)]),
+             children=[node("Marks", STRETCH, children=marks)]),
         text("Level Caption", at((0.5, 1), (-330, -230), (260, 50), (0.5, 1)), "LEVEL", size=32, color=DIM),
         text("Level", at((0.5, 1), (-330, -280), (260, 70), (0.5, 1)), "1", size=58, bold=True, id_="levelText"),
         node("Level Bar", at((0.5, 1), (80, -300), (560, 26), (0.5, 1)),
