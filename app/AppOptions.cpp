@@ -31,6 +31,8 @@ void AppOptions::Declare(CLI::App& cli) {
       ->expected(0, 1);
   cli.add_option("--screenshot", screenshot, "Write a PNG of the window to this file (see --at)");
   cli.add_option("--at", at, "Game time of the screenshot, seconds")->check(CLI::NonNegativeNumber);
+  cli.add_option("--mission", mission, "Play this mission (1 to 8) whatever the saved progress says")
+      ->check(CLI::Range(1, 8));
   cli.add_option("--width", width, "Window width, pixels")->check(CLI::Range(64, 8192));
   cli.add_option("--height", height, "Window height, pixels")->check(CLI::Range(64, 8192));
 }

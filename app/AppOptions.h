@@ -28,6 +28,7 @@ struct AppOptions {
   std::string checkContentDir;  // its folder; empty: the content folder
   std::string screenshot;  // PNG written at `at` seconds of game time (windowed runs)
   float at = 0.0f;
+  int mission = 0;  // debug mission override for the run (1 to 8); 0: the saved mission
   int width = 1280;  // window size, pixels
   int height = 720;
 
