@@ -35,7 +35,8 @@
 
 namespace sl::game::test {
 
-// Stand-ins for components of rooms the mission flow reaches by reflected name.
+// Stand-ins, found by their type names as the real ones are, that record what is asked of them
+// (the real player health and shop holders need a whole player rig).
 class SimplePlayerHealth : public Component {
   SL_OBJECT(SimplePlayerHealth, Component)
 
