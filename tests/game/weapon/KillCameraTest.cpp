@@ -481,8 +481,6 @@ class KillCameraContentTest : public WeaponTest {
     EXPECT_NE(cut, nullptr);
     kc = cut->GetComponent<KillCamera>();
     cutCamera = cut->GetComponent<Camera>();
-    cutCamera->SetEnabled(true);  // the opening view
-    cut->GetComponent<AudioListener>()->SetEnabled(true);
     kc->Player = sniper->transform();
     kc->anim = sniper->GetComponent<Animator>();
     kc->_CharacterEvent = sniper->GetComponent<CharacterEvent>();
@@ -532,6 +530,7 @@ TEST_F(KillCameraContentTest, ThePlayersHoldersReachItsCamerasRifleAndBadges) {
 
 TEST_F(KillCameraContentTest, PlayBeginsFacingTheLastViewAndAReloadCutIsHandedBack) {
   app->Frame();
+  EXPECT_TRUE(cutCamera->enabled()) << "the level opens on the kill camera's view";
   kc->lookatTarget->SetTarget(enemy);
   kc->StartGame();
   app->Frame();
