@@ -400,7 +400,7 @@ def world_objects():
                                       fogColor=[0.88, 0.76, 0.6], skyZenith=[0.18, 0.34, 0.66],
                                       skyHorizon=[0.95, 0.8, 0.6])]),
         obj("Navigation", comps=[comp("NavMeshSurface", collectObjects="All", agentRadius=AGENT_RADIUS,
-                                      agentHeight=1.8, agentClimb=0.4, cellSize=0.4, cellHeight=0.2,
+                                      agentHeight=1.8, agentClimb=0.4, cellSize=0.5, cellHeight=0.2,
                                       tileSize=64, minRegionArea=4)]),
     ]
     # the ground inside and just outside the walls carries the navigation mesh; the desert
@@ -589,8 +589,6 @@ def mission_objects():
         audio("Head Shot", "headShotAudio", "audio/headshot_ring.json"),
         audio("Hit Feedback", "hitFeedbackAudio", "audio/hit_thud.json", volume=0.6),
         audio("Alarm", "alarmAudio", "audio/siren.json", volume=0.8),
-        obj("Wind", comps=[comp("AudioSource", clip="audio/wind_ambience.json", volume=0.35, loop=True,
-                                 playOnAwake=True)]),
     ])
     ingame = comp("InGame",
                   HealthBarSlider="healthBar", HealthAudio="healthAudio",

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/content/AssetCache.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -51,6 +52,27 @@ void BM_LoadGameScene(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(World::Current().Objects().size());
 }
 BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first load of a run: every template and asset (materials, synthesised sounds, characters,
+// animators) is read and made as well.
+void BM_LoadGameSceneCold(benchmark::State& state) {
+  GameSceneRun run;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Application app;
+      Content::Install(SCOPELINE_CONTENT_DIR);
+      AssetCache::Main().Clear();
+      app.Frame();
+      state.ResumeTiming();
+      SceneManager::LoadScene("Game");
+      app.Frame();
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadGameSceneCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_GameSceneCoverScan(benchmark::State& state) {
   GameSceneRun run;
