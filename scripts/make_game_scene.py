@@ -627,7 +627,8 @@ def mission_objects():
         obj("Settings", id="settings",
             comps=[comp("Settings", RateInterval=3, rateApp="ratePanel", Dil="English")]),
         obj("GameController", id="gameController", tag="GameController",
-            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0)]),
+            # the first soldier scans the cover into the lookup
+            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0), comp("CoverLookup")]),
         obj("Bullets", comps=[comp("BulletPoll", obnjectToPool="prefabs/Bullet.json", amountToPool=12)]),
         obj("Hit Markers", comps=[comp("HitPoll", obnjectToPool="prefabs/effects/HitMarker.json", amountToPool=6)]),
         obj("Kill Markers", comps=[comp("KillPoll", obnjectToPool="prefabs/effects/KillMarker.json",
