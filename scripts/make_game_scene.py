@@ -659,7 +659,9 @@ def intro():
                           round(z - ox * math.sin(r) + oz * math.cos(r), 3)])
     sniper = {"template": "prefabs/SniperCharacter.json", "name": "Sniper Character", "id": "sniper",
               "components": [comp("StartAnimation", Position=sniper_at, Rotation=rotations)],
-              "overrides": {"": {"CharacterEvent": {"_StartAnimation": "sniper"}}}}
+              # the template's shadow lies at ground height 0, far below a roof, and would make the
+              # kill camera frame the street under the character
+              "overrides": {"": {"CharacterEvent": {"_StartAnimation": "sniper"}}, "Shadow": {"active": False}}}
     rig = obj("Intro", comps=[comp("StartAnimation", Position=positions, Rotation=rotations)], children=[
         obj("Opening Station", id="openingStation", pos=OPENING_STATION[0], rot=OPENING_STATION[1]),
         obj("Close Station", id="closeStation", pos=CLOSE_STATION[0], rot=CLOSE_STATION[1]),

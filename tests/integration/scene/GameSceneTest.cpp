@@ -295,6 +295,26 @@ TEST_F(GameScene, ThePlayersDeathOpensTheFailurePanelWhoseRestartReplaysTheMissi
   EXPECT_FALSE(Shown("Panel Canvas/Mission Failed"));
 }
 
+TEST_F(GameScene, TheReloadCutFramesTheSniperCharacterAtTheFiringPosition) {
+  for (int m : {1, 2}) {
+    SCOPED_TRACE("mission " + std::to_string(m));
+    Play(m, 2.0f);
+    Press("Panel Canvas/Start Panel/Window/Start");
+    app->RunFrames(2);
+    KillCamera* cut = KillCamera::instance();
+    cut->Reload();
+    app->RunFor(0.3f);
+    Transform* sniper = cut->Player.get();
+    ASSERT_NE(sniper, nullptr);
+    Vector3 spawn = level().PlayerSpawnPoint[m - 1]->position();
+    EXPECT_LT(Vector3::Distance(sniper->position(), spawn), 1.5f) << "the character crouches by the player's spot";
+    Vector3 chest = sniper->position() + Vector3(0, 0.6f, 0);
+    Vector3 camera = cut->transform()->position();
+    EXPECT_LT(Vector3::Distance(camera, chest), 6.0f);
+    EXPECT_LT(Vector3::Angle(cut->transform()->forward(), chest - camera), 15.0f) << "the cut looks at him";
+  }
+}
+
 TEST_F(GameScene, NavigationReachesEverySpawnPointAndCoverOffersSpots) {
   Play(1, 1.1f);
   std::vector<const Transform*> points;
