@@ -27,6 +27,8 @@ TOWN_HALF = 118.0            # the walls' centre lines, from the town centre
 RIFLE_REACH = 150.0
 MIN_RANGE, MAX_RANGE = 40.0, 140.0
 EYE = 1.6                    # the player's eye above the floor of a firing position
+AIM_HEIGHT = 1.2             # the player's origin above the floor: the point soldiers look and shoot at
+SOLDIER_EYE = 1.5            # where a soldier looks from, above its feet
 TARGET_HEIGHT = 1.2          # chest height of someone on the ground
 
 GRENADE_PRICE = 150.0
@@ -117,6 +119,20 @@ FIRING = [
     ("Signal Tower", -64, -12, 15, "tower", (0, 0)),
 ]
 TOWER_SIZE = 5.0
+LEDGE = 0.2                  # the ledge's overhang around a tower's top
+TOWER_SPOT_FORWARD = 1.0     # the player stands this far from a tower's middle towards the enemies
+
+
+def player_spot(firing):
+    """The player's place at a firing position: near the front of a tower, as given on a roof."""
+    name, x, z, h, kind, face = firing
+    if kind == "tower":
+        r = math.radians(math.atan2(face[0] - x, face[1] - z) * 180 / math.pi)
+        x, z = x + math.sin(r) * TOWER_SPOT_FORWARD, z + math.cos(r) * TOWER_SPOT_FORWARD
+    return (name, round(x, 3), round(z, 3), h, kind, face)
+
+
+SPOTS = [player_spot(f) for f in FIRING]
 # the sandbags in front of the player: distance of their middle, height; 0.5 deep
 NEST_FRONT, NEST_HEIGHT, NEST_DEPTH = 1.0, 0.6, 0.5
 
@@ -176,7 +192,7 @@ GROUPS = [
     ("Depot Guards North", SOLDIER_ALARM, [3, 4], [(84, -76), (96, -84), (104, -74), (80, -96)]),
     ("South Road Patrol", SOLDIER, [2, 3], [(-64, -62), (-24, -62), (-44, -62), (-34, -62)]),
     ("Yard Soldiers East", SOLDIER, [2, 3, 4], [(22, 86), (30, 98), (28, 76), (18, 100)]),
-    ("Depot Guards East", SOLDIER_ALARM, [2, 3, 4], [(104, -90), (92, -106), (108, -106), (70, -92)]),
+    ("Depot Guards East", SOLDIER_ALARM, [2, 3, 4], [(104, -90), (92, -106), (110, -104), (70, -92)]),
     ("Lot Sentries", SOLDIER, [2, 3], [(-64, -56), (-36, -46), (-48, -46), (-40, -56)]),
     ("West Road Zombies", None, [6, 8, 10], [(-74, -30), (-74, -6), (-74, 18), (-74, 30), (-66, 4), (-75, 8)]),
     ("West Road Townsfolk", None, [3], [(-74, 2), (-73, 26), (-73, -14), (-73, -28)]),
@@ -260,6 +276,45 @@ def segment_hits_box(a, b, box):
     return True
 
 
+def nest_boxes(m):
+    """The boxes around mission m's firing position that a shot at the player may graze: the
+    tower's ledge and the sandbags (as the boxes around their turned footprints)."""
+    name, x, z, h, kind, _ = FIRING[m - 1]
+    out = []
+    if kind == "tower":
+        s = TOWER_SIZE / 2 + LEDGE
+        out.append((name + " ledge", x - s, x + s, 0.0, h + 0.24, z - s, z + s))
+    for bx, bz, length, height, yaw in nest_pieces(m - 1):
+        # the bag's own frame: (x, z) turned by -yaw about its middle
+        out.append((f"{name} sandbags", -length / 2, length / 2, h, h + height, -NEST_DEPTH / 2, NEST_DEPTH / 2,
+                    (bx, bz, yaw)))
+    return out
+
+
+def to_local(p, frame):
+    """A point in the frame (x, z, yaw) of a turned box."""
+    cx, cz, yaw = frame
+    r = math.radians(yaw)
+    dx, dz = p[0] - cx, p[2] - cz
+    # inverse of the yaw turn: right = (cos, -sin), forward = (sin, cos)
+    return (dx * math.cos(r) - dz * math.sin(r), p[1], dx * math.sin(r) + dz * math.cos(r))
+
+
+def nest_pieces(i):
+    """Mission i + 1's nest: (x, z, length, height, yaw) of each sandbag piece."""
+    name, x, z, h, kind, face = SPOTS[i]
+    yaw = yaw_towards(x, z, *face)
+    r = math.radians(yaw)
+    fwd = (math.sin(r), math.cos(r))
+    right = (math.cos(r), -math.sin(r))
+    out = []
+    for j, (f, s, length, height) in enumerate(
+            [(NEST_FRONT, 0, 2.6, NEST_HEIGHT), (0.4, 1.5, 0.8, NEST_HEIGHT), (0.4, -1.5, 0.8, NEST_HEIGHT)]):
+        out.append((x + fwd[0] * f + right[0] * s, z + fwd[1] * f + right[1] * s, length, height,
+                    yaw if j == 0 else yaw + 90))
+    return out
+
+
 def check_level():
     errors = []
     solids = building_boxes()
@@ -291,8 +346,12 @@ def check_level():
             errors.append(f"point {p} stands in {hit}")
 
     boxes3 = [(n, x0, x1, 0.0, h, z0, z1) for n, x0, x1, z0, z1, h in solids]
+    # cover pieces, in their own turned frames: a spawn point is not behind one
+    for kind, x, z, yaw in COVER:
+        (sx, sy, sz), _, _ = COVER_KINDS[kind]
+        boxes3.append((f"{kind} at {(x, z)}", -sx / 2, sx / 2, 0.0, sy, -sz / 2, sz / 2, (x, z, yaw)))
     for m, groups in MISSION_GROUPS.items():
-        fname, fx, fz, fh, _, _ = FIRING[m - 1]
+        fname, fx, fz, fh, _, _ = SPOTS[m - 1]
         eye = (fx, fh + EYE, fz)
         for g in groups:
             for x, z in GROUPS[g][3]:
@@ -304,8 +363,21 @@ def check_level():
                     errors.append(f"mission {m}: group {g} point {(x, z)} is {dist:.0f} from {fname}")
                 target = (x, TARGET_HEIGHT, z)
                 for n, *box in boxes3:
-                    if n != fname and segment_hits_box(eye, target, box):
+                    a, b = eye, target
+                    if len(box) == 7:
+                        a, b, box = to_local(a, box[6]), to_local(b, box[6]), box[:6]
+                    if n != fname and segment_hits_box(a, b, box):
                         errors.append(f"mission {m}: {fname} cannot see group {g} point {(x, z)} past {n}")
+                        break
+                # and a soldier there sees (and can hit) the player over the roof's edge and the nest
+                soldier, aim = (x, SOLDIER_EYE, z), (fx, fh + AIM_HEIGHT, fz)
+                for n, *box in boxes3 + nest_boxes(m):
+                    a, b = soldier, aim
+                    if len(box) == 7:  # a turned box
+                        a, b, box = to_local(a, box[6]), to_local(b, box[6]), box[:6]
+                    if segment_hits_box(a, b, box):
+                        errors.append(f"mission {m}: a soldier at group {g} point {(x, z)} cannot see the player "
+                                      f"past {n}")
                         break
     # buildings must not overlap each other, the streets or the open fields
     rects = [(n, x - w / 2, x + w / 2, z - d / 2, z + d / 2) for n, x, z, w, d, *_ in BUILDINGS]
@@ -453,7 +525,7 @@ def tower(name, x, z, h):
     s = TOWER_SIZE
     return obj(name, children=[
         solid(name + " Shaft", [x, h / 2, z], [s, h, s], "StuccoOchre", tag="Concrete"),
-        deco(name + " Ledge", [x, h + 0.12, z], [s + 0.8, 0.24, s + 0.8], "Trim"),
+        deco(name + " Ledge", [x, h + 0.12, z], [s + 2 * LEDGE, 0.24, s + 2 * LEDGE], "Trim"),
     ])
 
 
@@ -480,19 +552,10 @@ def nests():
     """Sandbags around each firing position, in front of the player's feet and low enough that the
     view down to the nearest enemies passes over them."""
     out = []
-    for i, (name, x, z, h, kind, face) in enumerate(FIRING):
-        yaw = yaw_towards(x, z, *face)
-        r = math.radians(yaw)
-        fwd = (math.sin(r), math.cos(r))
-        right = (math.cos(r), -math.sin(r))
-        pieces = [(NEST_FRONT, 0, 2.6, NEST_HEIGHT), (0.4, 1.5, 0.8, NEST_HEIGHT), (0.4, -1.5, 0.8, NEST_HEIGHT)]
-        bags = []
-        for j, (f, s, length, height) in enumerate(pieces):
-            px = x + fwd[0] * f + right[0] * s
-            pz = z + fwd[1] * f + right[1] * s
-            y = yaw if j == 0 else yaw + 90
-            bags.append(solid(f"Nest {i + 1} Sandbags {j + 1}", [px, h + height / 2, pz], [length, height, NEST_DEPTH],
-                              "Sandbag", tag="Dirt", layer=COVER_LAYER, yaw=y, nav=False))
+    for i, (name, _, _, h, _, _) in enumerate(SPOTS):
+        bags = [solid(f"Nest {i + 1} Sandbags {j + 1}", [bx, h + height / 2, bz], [length, height, NEST_DEPTH],
+                      "Sandbag", tag="Dirt", layer=COVER_LAYER, yaw=yaw, nav=False)
+                for j, (bx, bz, length, height, yaw) in enumerate(nest_pieces(i))]
         out.append(obj(f"Nest {i + 1} {name}", children=bags))
     return out
 
@@ -529,8 +592,9 @@ def spawn_groups():
 
 def firing_positions():
     kids = []
-    for m, (name, x, z, h, _, face) in enumerate(FIRING, start=1):
-        kids.append(obj(f"Mission {m} {name}", id=f"playerSpawn{m}", pos=[x, h, z],
+    for m, (name, x, z, h, _, face) in enumerate(SPOTS, start=1):
+        # the player's origin is at its chest
+        kids.append(obj(f"Mission {m} {name}", id=f"playerSpawn{m}", pos=[x, h + AIM_HEIGHT, z],
                         rot=[0, yaw_towards(x, z, *face), 0]))
     return obj("Player Spawn Points", children=kids)
 
@@ -549,8 +613,12 @@ def templates():
                   cameraShake="playerTemplate/mainCamera", HitClip=["audio/hit_thud.json"],
                   HitSource="playerHitAudio")],
          "overrides": {**player_hidden,
-                       # the start aim tilts the camera's pivot, so that the view itself looks at the enemies
-                       "": {"LookCordinat": {"targetX": "playerTemplate/pivot"}}}},
+                       # the player's origin is its chest, the point the soldiers look and shoot at, so
+                       # that a soldier below sees it over the edge of a roof
+                       "": {"CapsuleCollider": {"center": [0, 0.9 - AIM_HEIGHT, 0]},
+                            # the start aim tilts the camera's pivot, so that the view looks at the enemies
+                            "LookCordinat": {"targetX": "playerTemplate/pivot"}},
+                       "Pivot": {"transform": {"position": [0, round(EYE - AIM_HEIGHT, 3), 0]}}}},
         {"template": SOLDIER_TEMPLATE, "name": "Soldier Template", "id": TEMPLATE_IDS[SOLDIER], "active": False},
         {"template": SOLDIER_TEMPLATE, "name": "Alarm Soldier Template", "id": TEMPLATE_IDS[SOLDIER_ALARM],
          "active": False,
@@ -640,7 +708,7 @@ def mission_objects():
 def intro():
     """The sniper character, the opening view's target and the kill camera with its stations, put
     at the pose of the mission's firing position before their first frame."""
-    poses = [FIRING[0]] + FIRING  # by mission number; 0 is never played
+    poses = [SPOTS[0]] + SPOTS  # by mission number; 0 is never played
     positions = [[x, h, z] for _, x, z, h, _, _ in poses]
     rotations = [[0, round(yaw_towards(x, z, *face), 2), 0] for _, x, z, _, _, face in poses]
     views = [[face[0], 1.5, face[1]] for *_, face in poses]

@@ -146,6 +146,12 @@ TEST_F(GameScene, SoldierMissionsSpawnTheirThreeGroupsAtTheirPoints) {
           nearest = std::min(nearest, Vector3::Distance(e->position(), p->position()));
       EXPECT_LT(nearest, 1.5f) << e->gameObject()->name() << " is not at a point of its groups";
     }
+    // Each soldier sees the player up on the firing position from where it starts.
+    for (StateController* s : FindObjectsOfType<StateController>()) {
+      s->checkedOnLoop = false;
+      EXPECT_FALSE(s->BlockedSight()) << "from " << Str(s->transform()->position().x) << ", "
+                                      << Str(s->transform()->position().z);
+    }
     EXPECT_TRUE(level().MissionUi[c.slot].Enabled);
     EXPECT_EQ(director().AlarmEnemy, c.mission == 2);
     if (c.mission == 2) {
@@ -307,7 +313,9 @@ TEST_F(GameScene, TheReloadCutFramesTheSniperCharacterAtTheFiringPosition) {
     Transform* sniper = cut->Player.get();
     ASSERT_NE(sniper, nullptr);
     Vector3 spawn = level().PlayerSpawnPoint[m - 1]->position();
-    EXPECT_LT(Vector3::Distance(sniper->position(), spawn), 1.5f) << "the character crouches by the player's spot";
+    EXPECT_LT(Vector3::Distance(Vector3(sniper->position().x, 0, sniper->position().z), Vector3(spawn.x, 0, spawn.z)),
+              1.5f)
+        << "the character crouches by the player's spot";
     Vector3 chest = sniper->position() + Vector3(0, 0.6f, 0);
     Vector3 camera = cut->transform()->position();
     EXPECT_LT(Vector3::Distance(camera, chest), 6.0f);
