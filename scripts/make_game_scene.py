@@ -29,6 +29,7 @@ MIN_RANGE, MAX_RANGE = 40.0, 140.0
 EYE = 1.6                    # the player's eye above the floor of a firing position
 AIM_HEIGHT = 1.2             # the player's origin above the floor: the point soldiers look and shoot at
 SOLDIER_EYE = 1.5            # where a soldier looks from, above its feet
+SOLDIER_VIEW_RADIUS = 30.0   # how far a soldier sees before it is alerted
 TARGET_HEIGHT = 1.2          # chest height of someone on the ground
 
 GRENADE_PRICE = 150.0
@@ -619,10 +620,13 @@ def templates():
                             # the start aim tilts the camera's pivot, so that the view looks at the enemies
                             "LookCordinat": {"targetX": "playerTemplate/pivot"}},
                        "Pivot": {"transform": {"position": [0, round(EYE - AIM_HEIGHT, 3), 0]}}}},
-        {"template": SOLDIER_TEMPLATE, "name": "Soldier Template", "id": TEMPLATE_IDS[SOLDIER], "active": False},
+        # a soldier not yet alerted notices the sniper only nearby; a hit or an alarm wakes its senses
+        {"template": SOLDIER_TEMPLATE, "name": "Soldier Template", "id": TEMPLATE_IDS[SOLDIER], "active": False,
+         "overrides": {"": {"StateController": {"viewRadius": SOLDIER_VIEW_RADIUS}}}},
         {"template": SOLDIER_TEMPLATE, "name": "Alarm Soldier Template", "id": TEMPLATE_IDS[SOLDIER_ALARM],
          "active": False,
-         "overrides": {"": {"Animator": {"controller": "animators/soldier_alarm.json"}}}},
+         "overrides": {"": {"Animator": {"controller": "animators/soldier_alarm.json"},
+                            "StateController": {"viewRadius": SOLDIER_VIEW_RADIUS}}}},
     ])
 
 
