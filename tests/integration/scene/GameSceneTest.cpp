@@ -323,6 +323,20 @@ TEST_F(GameScene, TheReloadCutFramesTheSniperCharacterAtTheFiringPosition) {
   }
 }
 
+TEST_F(GameScene, TheGarrisonLeavesTheSniperAloneUntilAWoundWakesItThenFightsBack) {
+  Play(1, 2.0f);
+  Press("Panel Canvas/Start Panel/Window/Start");
+  app->RunFrames(2);
+  auto* health = level().Player->gameObject()->GetComponent<SimplePlayerHealth>();
+  ASSERT_NE(health, nullptr);
+  app->RunFor(8.0f);
+  EXPECT_EQ(health->health, 100.0f) << "unalerted soldiers do not spot the sniper 40 units and more away";
+  EnemyHealth* wounded = FindObjectsOfType<EnemyHealth>()[0];
+  wounded->TakeDamage(wounded->transform()->position(), Vector3::forward, 40.0f, nullptr, nullptr);
+  app->RunFor(8.0f);
+  EXPECT_LT(health->health, 100.0f) << "the wounded soldier and its neighbours find the sniper and shoot";
+}
+
 TEST_F(GameScene, NavigationReachesEverySpawnPointAndCoverOffersSpots) {
   Play(1, 1.1f);
   std::vector<const Transform*> points;
