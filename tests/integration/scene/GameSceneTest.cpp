@@ -271,6 +271,7 @@ TEST_F(GameScene, TheLastKillOpensTheRewardPanelAndItsClaimMovesToTheNextMission
   app->RunFor(1.5f);
   EXPECT_EQ(director().AllSpawnEnemyCount, 0);
   ASSERT_TRUE(Shown("Panel Canvas/Mission Complete"));
+  EXPECT_FALSE(Shown("Panel Canvas/Start Panel"));
   EXPECT_FALSE(Shown("HUD Canvas/HUD"));
   EXPECT_TRUE(KillCamera::instance()->MainCam->enabled()) << "the kill camera shows the sniper at the end";
 
@@ -283,6 +284,16 @@ TEST_F(GameScene, TheLastKillOpensTheRewardPanelAndItsClaimMovesToTheNextMission
   EXPECT_EQ(TextOf("Panel Canvas/Mission Complete/Body/Level Points"), "200/1400");
   Press("Panel Canvas/Mission Complete/Body/Claim");
   EXPECT_EQ(GameManager::MissionCount(), 2);
+}
+
+TEST_F(GameScene, AGarrisonThatFallsBeforeTheStartClosesTheBriefingUnderTheRewardPanel) {
+  Play(1, 2.0f);
+  ASSERT_TRUE(Shown("Panel Canvas/Start Panel"));
+  for (EnemyHealth* s : FindObjectsOfType<EnemyHealth>())
+    s->TakeDamage(s->transform()->position(), Vector3::forward, 500.0f, nullptr, nullptr);
+  app->RunFor(1.5f);
+  ASSERT_TRUE(Shown("Panel Canvas/Mission Complete"));
+  EXPECT_FALSE(Shown("Panel Canvas/Start Panel"));
 }
 
 TEST_F(GameScene, ThePlayersDeathOpensTheFailurePanelWhoseRestartReplaysTheMission) {
