@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -59,8 +60,22 @@ void KillCamera::Start() {
   MainCam = gameObject()->GetComponent<Camera>();
   if (!lookatTarget) lookatTarget = gameObject()->GetComponent<LookAtFollower>();
   if (!targetFieldOfView) targetFieldOfView = gameObject()->GetComponent<FieldOfViewFitter>();
+  ResolveCharacterEvent();
   MoveTo(0);
   LevelLinks::SetDeadFalseActive(false);
+}
+
+void KillCamera::ResolveCharacterEvent() {
+  Component* c = _CharacterEvent.get();
+  if (!c) return;
+  // Content may name the character's object, which yields its first component.
+  if (Component* event = NamedAccess::Find(c->gameObject(), "CharacterEvent")) {
+    _CharacterEvent = event;
+    return;
+  }
+  Debug::LogWarning("KillCamera on '" + gameObject()->name() + "': _CharacterEvent points at '" +
+                    c->gameObject()->name() + "', which has no CharacterEvent");
+  _CharacterEvent.reset();
 }
 
 void KillCamera::OnDestroy() {

@@ -75,6 +75,8 @@ class KillCamera : public Component {
   void OnDestroy() override;
 
  private:
+  // Makes _CharacterEvent the CharacterEvent of the object it names; warns when there is none.
+  void ResolveCharacterEvent();
   void SendTarget(Transform* t);
   // Faces the centre of t's bounds, as the follower does.
   void LookAtNow(Transform* t);

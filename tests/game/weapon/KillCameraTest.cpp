@@ -181,6 +181,20 @@ TEST_F(KillCameraTest, TheOpeningViewStartsAtTheFirstStationWithTheDeadFalseObje
   EXPECT_TRUE(DeadFalseActive(false));
 }
 
+TEST_F(KillCameraTest, TheCharacterEventIsFoundFromAnyComponentOfItsObjectOrWarnedAbout) {
+  // Content naming the character's object hands over its first component, the Animator.
+  kc->_CharacterEvent = sniperAnim;
+  Begin();
+  EXPECT_EQ(kc->_CharacterEvent.get(), characterEvent);
+
+  Animator* other = GameObject::Create("Bystander")->AddComponent<Animator>();
+  kc->_CharacterEvent = other;
+  LogCapture log;
+  kc->Start();
+  EXPECT_FALSE(kc->_CharacterEvent);
+  EXPECT_TRUE(log.Contains("'Bystander', which has no CharacterEvent", LogType::Warning));
+}
+
 TEST_F(KillCameraTest, RequestsOfOneFrameAreServedInTheirFixedOrder) {
   Begin();
   kc->enemy = enemies[1];
