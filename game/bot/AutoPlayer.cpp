@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -77,7 +76,17 @@ void AutoPlayer::EndFrame() {
 
 bool AutoPlayer::Panels(float) {
   Component* lc = BotEyes::Find("LevelController_Korvid");
-  if (!lc) return false;
+  if (!lc) {
+    // The menu: its play button leads to the game scene.
+    Component* menu = BotEyes::Find("MainMenu_Korvid");
+    if (!menu) return false;
+    SetPhase("menu");
+    Button* play = NamedAccess::RefOf<Button>(menu, "StartButton");
+    if (play && play->gameObject()->activeInHierarchy() && play->IsInteractable() && phaseTime_ > kPanelDelay &&
+        hands_.TapButton(play))
+      phaseTime_ = -5.0f;
+    return true;
+  }
   if (BotEyes::Shown(lc, "MissionFailedPanel")) {
     SetPhase("failed panel");
     hands_.ReleaseAll();
@@ -328,7 +337,7 @@ void AutoPlayer::Play(float dt) {
     return;
   }
   if (hands_.TapControl("Fire1")) {
-    if (std::getenv("SL_BOT_DEBUG"))
+    if (trace_)
       Debug::Log("bot fires at " + target_.owner->gameObject()->transform()->parent()->gameObject()->name() + " err " +
                  std::to_string(err) + " tol " + std::to_string(tolerance) + " d " +
                  std::to_string(Vector3::Distance(from, point)) + " t " + std::to_string(Time::time));

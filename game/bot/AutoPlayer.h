@@ -28,6 +28,8 @@ class AutoPlayer : public Subsystem {
   void OnSceneLoaded(Scene& scene) override;
 
   const BotSkill& skill() const { return skill_; }
+  // Logs a line for every shot (target, aim error, distance).
+  void SetTrace(bool on) { trace_ = on; }
   // What it is doing: "idle", "start panel", "play", "complete panel", "failed panel".
   const std::string& phase() const { return phase_; }
   int shotsFired() const { return shotsFired_; }
@@ -58,6 +60,7 @@ class AutoPlayer : public Subsystem {
   std::string phase_ = "idle";
   float phaseTime_ = 0.0f;
   bool boughtThisPanel_ = false;
+  bool trace_ = false;
   float rewardSeen_ = -1.0f;  // phase time at which the reward was given
 
   BotTarget target_;
