@@ -3,7 +3,8 @@
 // records every frame's time, split by the profiler into physics, navigation, AI, animation and
 // game logic; then it fills an arena with 10, 50, 100 and 200 soldiers engaging a player and
 // records the same figures, so the growth with the number of soldiers shows. It prints a table
-// and writes the figures (percentiles and the mission's frame series) as JSON for the chart.
+// and writes the figures (percentiles and the mission's frame series) as JSON for the chart. The
+// frame figures leave out the bot's own time (reported apart as "bot"): that is the player's.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -54,16 +55,19 @@ struct Options {
 
 // Frame times of one run, per part.
 struct Series {
-  std::vector<double> frame, physics, navigation, ai, animation, logic;
+  std::vector<double> frame, physics, navigation, ai, animation, logic, bot;
 
   void AddLastFrame() {
     static const int kFixed = sl::Profiler::Id("fixed update"), kUpdate = sl::Profiler::Id("update"),
                      kDelayed = sl::Profiler::Id("delayed calls"), kLate = sl::Profiler::Id("late update"),
                      kPhysics = sl::Profiler::Id("physics"), kNav = sl::Profiler::Id("navigation"),
-                     kAi = sl::Profiler::Id("ai"), kAnim = sl::Profiler::Id("animation");
+                     kAi = sl::Profiler::Id("ai"), kAnim = sl::Profiler::Id("animation"),
+                     kBot = sl::Profiler::Id("bot");
     const std::vector<double>& f = sl::Profiler::lastFrame();
     auto at = [&](int id) { return static_cast<size_t>(id) < f.size() ? f[static_cast<size_t>(id)] : 0.0; };
-    frame.push_back(sl::Profiler::lastFrameMs());
+    // The game's frame: the bot's own looking and deciding is the player's time, not the game's.
+    frame.push_back(std::max(0.0, sl::Profiler::lastFrameMs() - at(kBot)));
+    bot.push_back(at(kBot));
     physics.push_back(at(kPhysics));
     navigation.push_back(at(kNav));
     ai.push_back(at(kAi));
@@ -92,7 +96,7 @@ nlohmann::json Stats(const std::vector<double>& v) {
 nlohmann::json StatsOf(const Series& s) {
   return {{"frame", Stats(s.frame)},         {"physics", Stats(s.physics)}, {"navigation", Stats(s.navigation)},
           {"ai", Stats(s.ai)},               {"animation", Stats(s.animation)}, {"logic", Stats(s.logic)},
-          {"frames", s.frame.size()}};
+          {"bot", Stats(s.bot)},             {"frames", s.frame.size()}};
 }
 
 double PeakMemoryMb() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/TouchButton.h"
@@ -54,6 +55,11 @@ void AutoPlayer::SetPhase(const std::string& p) {
 }
 
 void AutoPlayer::OnSceneLoaded(Scene&) {
+  lookup_.Clear();
+  rifle_ = nullptr;
+  rifleLook_ = 0;
+  seen_.clear();
+  seenAge_ = 1.0f;
   hasTarget_ = false;
   lastValid_ = false;
   SetPhase("idle");
@@ -66,8 +72,27 @@ void AutoPlayer::DrawAimError() {
   errPitch_ = n(rng_);
 }
 
+SniperScriptLPFP* AutoPlayer::FindRifle() {
+  if (SniperScriptLPFP* r = rifle_.get()) return r;
+  if (Time::frameCount < rifleLook_) return nullptr;
+  rifle_ = BotEyes::Rifle();
+  rifleLook_ = Time::frameCount + 15;
+  return rifle_.get();
+}
+
+const std::vector<BotTarget>& AutoPlayer::Seen(bool fresh) {
+  if (fresh || seenAge_ >= 0.25f) {
+    seen_ = BotEyes::Targets();
+    seenAge_ = 0.0f;
+  }
+  return seen_;
+}
+
 void AutoPlayer::EndFrame() {
+  static const int kBotScope = Profiler::Id("bot");
+  ProfileScope scope(kBotScope);
   const float dt = Time::unscaledDeltaTime;
+  seenAge_ += dt;
   hands_.Tick();
   phaseTime_ += dt;
   if (Panels(dt)) return;
@@ -75,10 +100,10 @@ void AutoPlayer::EndFrame() {
 }
 
 bool AutoPlayer::Panels(float) {
-  Component* lc = BotEyes::Find("LevelController_Korvid");
+  Component* lc = lookup_.Get("LevelController_Korvid");
   if (!lc) {
     // The menu: its play button leads to the game scene.
-    Component* menu = BotEyes::Find("MainMenu_Korvid");
+    Component* menu = lookup_.Get("MainMenu_Korvid");
     if (!menu) return false;
     SetPhase("menu");
     Button* play = NamedAccess::RefOf<Button>(menu, "StartButton");
@@ -101,7 +126,7 @@ bool AutoPlayer::Panels(float) {
   if (BotEyes::Shown(lc, "MissionCompletePanel")) {
     SetPhase("complete panel");
     hands_.ReleaseAll();
-    Component* mc = BotEyes::Find("MissionComplete");
+    Component* mc = lookup_.Get("MissionComplete");
     bool* rewarded = mc ? NamedAccess::Field<bool>(mc, "ScoreCheck") : nullptr;
     if (rewarded && *rewarded && rewardSeen_ < 0.0f) rewardSeen_ = phaseTime_;
     bool ready = (rewardSeen_ >= 0.0f && phaseTime_ - rewardSeen_ > kClaimAfterReward) || phaseTime_ > kClaimAnyway;
@@ -137,7 +162,8 @@ bool AutoPlayer::Panels(float) {
     return true;
   }
   // The opening view without the panel: the start control alone.
-  if (!BotEyes::Rifle()) {
+  SniperScriptLPFP* rifle = FindRifle();
+  if (!rifle || !rifle->gameObject()->activeInHierarchy()) {
     if (Button* b = BotEyes::ButtonCalling("StartGame")) {
       SetPhase("opening view");
       if (phaseTime_ > kPanelDelay && hands_.TapButton(b)) {
@@ -158,8 +184,9 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
   const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : 150.0f;
   const BotTarget* best = nullptr;
   float bestScore = Mathf::Infinity;
-  std::vector<BotTarget> all = BotEyes::Targets();
+  const std::vector<BotTarget>& all = Seen(!hasTarget_);
   for (const BotTarget& t : all) {
+    if (BotEyes::Down(t)) continue;
     const Collider* zone = t.chest.get() ? t.chest.get() : t.head.get();
     Vector3 p = BotEyes::ZonePoint(zone);
     float d = Vector3::Distance(from, p);
@@ -236,8 +263,8 @@ bool AutoPlayer::TryGrenade(SniperScriptLPFP* rifle, const Vector3& from) {
   if (!control || !control->gameObject()->activeInHierarchy()) return false;
   if (Vector3::Distance(from, target_.position) > 60.0f) return false;
   int near = 0;
-  for (const BotTarget& t : BotEyes::Targets())
-    if (Vector3::Distance(t.position, target_.position) < 6.0f) ++near;
+  for (const BotTarget& t : Seen(false))
+    if (!BotEyes::Down(t) && Vector3::Distance(t.position, target_.position) < 6.0f) ++near;
   if (near < 3) return false;
   (void)rifle;
   if (!hands_.TapControl("Grenade")) return false;
@@ -251,7 +278,7 @@ void AutoPlayer::Play(float dt) {
   healWait_ -= dt;
   grenadeWait_ -= dt;
   fireWait_ -= dt;
-  SniperScriptLPFP* rifle = BotEyes::Rifle();
+  SniperScriptLPFP* rifle = FindRifle();
   Transform* origin = BotEyes::ShotOrigin(rifle);
   if (!rifle || !origin || !rifle->gameObject()->activeInHierarchy()) {
     SetPhase(rifle ? "cut away" : "idle");
@@ -270,7 +297,7 @@ void AutoPlayer::Play(float dt) {
       return;
     }
 
-  if (BotEyes::PlayerHealth() < kLowHealth && healWait_ <= 0.0f && hands_.TapControl("BuyHelath")) {
+  if (BotEyes::PlayerHealth(lookup_.Get("SimplePlayerHealth")) < kLowHealth && healWait_ <= 0.0f && hands_.TapControl("BuyHelath")) {
     ++heals_;
     healWait_ = 3.0f;
     return;

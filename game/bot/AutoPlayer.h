@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Subsystem.h"
 #include "game/bot/BotEyes.h"
 #include "game/bot/BotHands.h"
 #include "game/bot/BotSkill.h"
+#include "game/bot/SceneLookup.h"
 
 namespace sl::game {
 
@@ -47,6 +49,8 @@ class AutoPlayer : public Subsystem {
   void SetPhase(const std::string& p);
   bool Panels(float dt);
   void Play(float dt);
+  SniperScriptLPFP* FindRifle();
+  const std::vector<BotTarget>& Seen(bool fresh);
   bool PickTarget(SniperScriptLPFP* rifle);
   // The point to aim at on the current target, false when no zone has a clear line.
   bool AimPoint(const Vector3& from, Vector3& point, float& radiusDegrees);
@@ -62,6 +66,12 @@ class AutoPlayer : public Subsystem {
   bool boughtThisPanel_ = false;
   bool trace_ = false;
   float rewardSeen_ = -1.0f;  // phase time at which the reward was given
+
+  SceneLookup lookup_;
+  ObjectRef<SniperScriptLPFP> rifle_;
+  int rifleLook_ = 0;              // frame of the next look for a missing rifle
+  std::vector<BotTarget> seen_;    // the enemies standing, refreshed a few times a second
+  float seenAge_ = 1.0f;
 
   BotTarget target_;
   bool hasTarget_ = false;

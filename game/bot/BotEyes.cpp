@@ -37,9 +37,7 @@ float Volume(const Collider* c) {
 }  // namespace
 
 SniperScriptLPFP* BotEyes::Rifle() {
-  SniperScriptLPFP* rifle = FindObjectOfType<SniperScriptLPFP>();
-  if (!rifle || !rifle->enabled()) return nullptr;
-  return rifle;
+  return FindObjectOfType<SniperScriptLPFP>(true);
 }
 
 Transform* BotEyes::ShotOrigin(SniperScriptLPFP* rifle) {
@@ -136,8 +134,6 @@ bool BotEyes::FriendlyInLine(const Vector3& from, const Vector3& direction, floa
   return !IsEnemyTag(h->gameObject()) && !h->gameObject()->CompareTag("Player");
 }
 
-Component* BotEyes::Find(const std::string& typeName) { return NamedAccess::FindInScene(typeName); }
-
 bool BotEyes::Shown(Component* c, const std::string& field) {
   GameObject* go = NamedAccess::ObjectOf(c, field);
   return go && go->activeInHierarchy();
@@ -169,8 +165,7 @@ int BotEyes::NumberIn(const std::string& text, int fallback) {
   }
 }
 
-float BotEyes::PlayerHealth() {
-  Component* h = Find("SimplePlayerHealth");
+float BotEyes::PlayerHealth(Component* h) {
   if (!h) return 100.0f;
   float* v = NamedAccess::Field<float>(h, "health");
   return v ? *v : 100.0f;

@@ -35,7 +35,7 @@ struct BotTarget {
 
 class BotEyes {
  public:
-  // The player's rifle while it is in play (its object active), or nullptr.
+  // The player's rifle, also while its object is inactive (a cut away), or nullptr.
   static SniperScriptLPFP* Rifle();
   // Where the shot ray starts; its forward is where the shot goes.
   static Transform* ShotOrigin(SniperScriptLPFP* rifle);
@@ -54,16 +54,14 @@ class BotEyes {
   // A collider is part of the target.
   static bool BelongsTo(const Collider* c, const BotTarget& t);
 
-  // The first active component of a reflected type in the loaded scenes, by name.
-  static Component* Find(const std::string& typeName);
   // The object of a reference field of a component is shown (active in the hierarchy).
   static bool Shown(Component* c, const std::string& field);
   // The shown, usable button whose click calls `method` (with this text argument when given).
   static Button* ButtonCalling(const std::string& method, const std::string& argument = "");
   // A text's number ("1500", "3/3" → 3, "" → fallback).
   static int NumberIn(const std::string& text, int fallback);
-  // The player's health as its health component holds it; 100 when there is none.
-  static float PlayerHealth();
+  // The player's health as its health component (SimplePlayerHealth) shows it; 100 without one.
+  static float PlayerHealth(Component* playerHealth);
 };
 
 }  // namespace sl::game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +46,7 @@ void MissionRunner::OnSceneLoaded(Scene&) {
   open_ = false;
   closed_ = false;
   sceneSeconds_ = 0.0;
+  lookup_.Clear();
   if (done()) Application::Quit();
 }
 
@@ -64,19 +66,21 @@ void MissionRunner::Finish() {
 }
 
 void MissionRunner::EndFrame() {
+  static const int kBookScope = Profiler::Id("bot");
+  ProfileScope scope(kBookScope);
   sceneSeconds_ += Time::deltaTime;
   if (done()) {
     graceSeconds_ += Time::unscaledDeltaTime;
     if (graceSeconds_ > kGraceSeconds) Application::Quit();
   }
-  Component* lc = NamedAccess::FindInScene("LevelController_Korvid");
+  Component* lc = lookup_.Get("LevelController_Korvid");
   if (!lc) return;
   if (!open_) {
     open_ = true;
     current_ = MissionRecord{};
   }
   current_.mission = NamedAccess::GetInt(lc, "Mission");
-  if (Component* gm = NamedAccess::FindInScene("GameManager_Korvid")) {
+  if (Component* gm = lookup_.Get("GameManager_Korvid")) {
     if (!closed_) {
       current_.kills = NamedAccess::GetInt(gm, "KillCount");
       current_.headShots = NamedAccess::GetInt(gm, "HeadshootCount");
@@ -85,7 +89,7 @@ void MissionRunner::EndFrame() {
   if (closed_) {
     // The reward is paid a few seconds into the complete panel.
     if (!records_.empty() && records_.back().result == "completed")
-      if (Component* mc = NamedAccess::FindInScene("MissionComplete")) {
+      if (Component* mc = lookup_.Get("MissionComplete")) {
         records_.back().gold = NamedAccess::GetInt(mc, "AllGold");
         records_.back().cash = NamedAccess::GetInt(mc, "AllXP");
       }
