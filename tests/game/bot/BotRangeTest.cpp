@@ -3,16 +3,21 @@
 // empty magazine, and holds its fire while a friendly character stands in the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
 #include "engine/content/Content.h"
+#include "engine/content/Template.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/RegisterGameTypes.h"
+#include "game/ai/EnemyHealth.h"
+#include "game/ai/StateController.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/progress/GameManager_Korvid.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/SniperScriptLPFP.h"
 #include "game/weapon/TargetScript.h"
@@ -94,6 +99,50 @@ TEST_F(BotRangeTest, HoldsFireWhileAFriendStandsInTheLine) {
   Object::Destroy(crowd);
   EXPECT_GE(RunCountingDown(8.0f), 1);
   EXPECT_GE(bot->shotsFired(), 1);
+}
+
+// Soldiers standing still in the open down the range (their machines off), at 45, 65 and 85 units.
+class BotSoldiersTest : public BotRangeTest {
+ protected:
+  BotSoldiersTest() {
+    auto tmpl = Content::LoadTemplate("prefabs/Soldier.json");
+    EXPECT_TRUE(tmpl);
+    if (!tmpl) return;
+    const float at[] = {45.0f, 65.0f, 85.0f};
+    for (float z : at) {
+      GameObject* go = tmpl->Instantiate(Vector3(-6.0f + z * 0.05f, 0.0f, z), Quaternion::Euler(0, 180, 0));
+      go->GetComponent<StateController>()->aiActive = false;
+      soldiers.push_back(ObjectRef<EnemyHealth>(go->GetComponent<EnemyHealth>()));
+    }
+    counters = GameObject::Create("GameManager_Korvid")->AddComponent<GameManager_Korvid>();
+    // No practice plates to draw the bot's eye.
+    for (TargetScript* t : FindObjectsOfType<TargetScript>()) t->gameObject()->SetActive(false);
+    app->RunFrames(2);
+  }
+  // Soldiers down: their health component goes at the end of the frame of their death.
+  int Dead() const {
+    int n = 0;
+    for (const auto& h : soldiers) n += !h.get() || h->dead ? 1 : 0;
+    return n;
+  }
+  std::vector<ObjectRef<EnemyHealth>> soldiers;
+  GameManager_Korvid* counters = nullptr;  // kills and head shots
+};
+
+TEST_F(BotSoldiersTest, ASteadyHandTakesEachSoldierWithAShotToTheHead) {
+  AutoPlayer* bot = Bot(1.0f);
+  app->RunFor(15.0f);
+  EXPECT_EQ(Dead(), 3) << bot->shotsFired() << " shots";
+  EXPECT_EQ(counters->HeadshootCount, 3);
+  EXPECT_LE(bot->shotsFired(), 4);
+}
+
+TEST_F(BotSoldiersTest, SkillZeroReactsLateAndMissesMost) {
+  AutoPlayer* bot = Bot(0.0f);
+  app->RunFor(15.0f);
+  EXPECT_GE(bot->shotsFired(), 3) << "it still fires";
+  EXPECT_LE(Dead(), 1);
+  EXPECT_EQ(counters->HeadshootCount, 0) << "it aims at the chest, the head is too small for its hand";
 }
 
 }  // namespace
