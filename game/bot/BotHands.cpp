@@ -27,12 +27,22 @@ void BotHands::Look(float x, float y) {
 }
 
 void BotHands::HoldAim(bool hold) {
+  if (hold && aimHeld_ && aimFrames_ > kTapFrames) {
+    // The control was switched off under the finger (a cut away) and forgot it: lift and press again.
+    TouchButton* aim = TouchControls::FindButton("Fire2");
+    if (aim && !aim->pressed()) {
+      InputScript::Live().Now().TouchUp(kAimFinger, aimPoint_);
+      aimHeld_ = false;
+      return;
+    }
+  }
   if (hold == aimHeld_) return;
   if (hold) {
     TouchButton* aim = TouchControls::FindButton("Fire2");
     if (!aim) return;
     aimPoint_ = Centre(aim->screenRect());
     InputScript::Live().Now().TouchDown(kAimFinger, aimPoint_);
+    aimFrames_ = 0;
   } else {
     InputScript::Live().Now().TouchUp(kAimFinger, aimPoint_);
   }
@@ -68,6 +78,7 @@ bool BotHands::TapButton(Button* button) {
 
 void BotHands::Tick() {
   if (tapBusy_ > 0) --tapBusy_;
+  ++aimFrames_;
 }
 
 void BotHands::ReleaseAll() {

@@ -48,6 +48,7 @@ class BotHands {
   bool aimHeld_ = false;
   Vector2 aimPoint_;
   int tapBusy_ = 0;
+  int aimFrames_ = 0;  // frames since the aim finger went down
   float lastX_ = 0.0f, lastY_ = 0.0f;
 };
 
