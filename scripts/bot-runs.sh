@@ -8,7 +8,7 @@ run() {
   local m="$1" s="$2"
   local d="$out/m$m-s$s"
   mkdir -p "$d"
-  "$exe" --headless --bot --bot-skill "$skill" --scene Game --missions 1 --mission-cycle "$m" --seed "$s" \
+  "$exe" --headless --bot --bot-skill "$skill" --missions 1 --mission-cycle "$m" --seed "$s" \
     --data-dir "$d" --summary --max-seconds 900 > "$d/log.txt" 2>&1 || true
   local row
   row=$(tail -n 1 "$d/log.txt" | /usr/bin/python3 -c 'import json,sys
