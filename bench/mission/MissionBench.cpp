@@ -137,6 +137,9 @@ struct Run {
 nlohmann::json MissionPhase(const Options& o, Series& series) {
   Run run("mission", o.seed);
   sl::Profiler::SetEnabled(false);
+  // The first-run set-up of a fresh install, up to the menu.
+  sl::SceneManager::LoadScene(0);
+  for (int i = 0; i < 600 && sl::SceneManager::GetActiveScene().name() != "Menu"; ++i) run.app->Frame();
   auto t0 = Clock::now();
   sl::SceneManager::LoadScene(o.scene);
   run.app->Frame();  // the load happens at the end of this frame
