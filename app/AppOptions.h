@@ -34,6 +34,7 @@ struct AppOptions {
   int missions = 0;        // missions to play in a row, then stop (0: no limit)
   double missionTimeout = 600.0;  // game seconds before a mission counts as unfinished
   std::vector<int> missionCycle;  // missions replayed in turn through the debug override
+  int mission = 0;  // debug mission override for the run (1 to 8); 0: the saved mission
   int width = 1280;  // window size, pixels
   int height = 720;
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Application.h"
-#include "game/progress/GameManager.h"
+#include "game/mission/LevelController_Korvid.h"
 #include "game/progress/PlayerData.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/MissionRunner.h"
@@ -17,8 +17,8 @@ game::MissionRunner* BotRun::Install(Application& app, const AppOptions& options
   s.missions = options.missions;
   s.timeoutSeconds = options.missionTimeout;
   s.cycle = options.missionCycle;
-  // The saved mission number chooses the mission when the game scene is built.
-  s.chooseMission = [](int mission) { game::GameManager::SetMissionCount(mission); };
+  // The level controller's debug override, read when the game scene is built.
+  s.chooseMission = [](int mission) { game::LevelController_Korvid::runMissionOverride = mission; };
   auto runner = std::make_unique<game::MissionRunner>(std::move(s));
   game::MissionRunner* raw = runner.get();
   app.AddSubsystem(std::move(runner));

@@ -23,6 +23,7 @@
 #include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/RegisterGameTypes.h"
+#include "game/mission/LevelController_Korvid.h"
 #include "game/scenes/DemoScene.h"
 
 int main(int argc, char** argv) {
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
 
   // Every type content can name, for scenes and for the content check.
   sl::game::RegisterGameTypes();
+  sl::game::LevelController_Korvid::runMissionOverride = opt.mission;
 
   if (opt.checkContent) {
     std::string dir = opt.checkContentDir.empty() ? opt.contentDir : opt.checkContentDir;

@@ -2,12 +2,28 @@
 
 #include "engine/content/ContentFieldKinds.h"
 #include "engine/core/Reflection.h"
+#include "game/mission/AiPlayerPack.h"
+#include "game/mission/DamageDirectionIndicator.h"
+#include "game/mission/Idle.h"
+#include "game/mission/InGame.h"
+#include "game/mission/LevelController_Korvid.h"
+#include "game/mission/MissionComplete.h"
+#include "game/mission/MissionUI.h"
 #include "game/mission/PlayerCheck.h"
+#include "game/mission/SimplePlayerHealth.h"
 
 namespace sl::game {
 
 void RegisterMissionTypes() {
   ContentFieldKinds::RegisterObjectType<PlayerCheck>();
+  ContentFieldKinds::RegisterObjectType<Idle>();
+  ContentFieldKinds::RegisterObjectType<InGame>();
+  ContentFieldKinds::RegisterObjectType<LevelController_Korvid>();
+  ContentFieldKinds::RegisterObjectType<DamageDirectionIndicator>();
+  ContentFieldKinds::RegisterObjectType<MissionComplete>();
+  ContentFieldKinds::RegisterObjectType<SimplePlayerHealth>();
+  RegisterAiPlayerPack();
+  RegisterMissionUiRecords();
 }
 
 }  // namespace sl::game
