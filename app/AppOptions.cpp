@@ -41,6 +41,7 @@ void AppOptions::Declare(CLI::App& cli) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--mission-cycle", missionCycle, "Missions replayed in turn, such as 1,2,5")
       ->delimiter(',')
+      ->check(CLI::Range(1, 8));
   cli.add_option("--mission", mission, "Play this mission (1 to 8) whatever the saved progress says")
       ->check(CLI::Range(1, 8));
   cli.add_option("--width", width, "Window width, pixels")->check(CLI::Range(64, 8192));
