@@ -12,6 +12,7 @@
 #include "game/mission/RegisterMissionTypes.h"
 #include "game/progress/RegisterProgressTypes.h"
 #include "game/scenes/RegisterScenesTypes.h"
+#include "game/shop/RegisterShopTypes.h"
 #include "game/weapon/RegisterWeaponTypes.h"
 
 namespace sl::game {
@@ -29,6 +30,7 @@ void RegisterGameTypes() {
   RegisterScenesTypes();
   RegisterWeaponTypes();
   RegisterAiTypes();
+  RegisterShopTypes();
   RegisterMissionTypes();
 }
 

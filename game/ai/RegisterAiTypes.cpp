@@ -9,6 +9,7 @@
 #include "game/ai/BillboardManager.h"
 #include "game/ai/ClassStats.h"
 #include "game/ai/CharacterBody.h"
+#include "game/ai/CharacterEvent.h"
 #include "game/ai/ClearShotDecision.h"
 #include "game/ai/CoverLookup.h"
 #include "game/ai/DebugAimAction.h"
@@ -26,6 +27,8 @@
 #include "game/ai/GoToShotSpotAction.h"
 #include "game/ai/HealthBillboardManager.h"
 #include "game/ai/HearDecision.h"
+#include "game/ai/IdleStarter.h"
+#include "game/ai/LookCordinat.h"
 #include "game/ai/LookDecision.h"
 #include "game/ai/NearEnemy.h"
 #include "game/ai/PatrolAction.h"
@@ -56,6 +59,8 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<HealthBillboardManager>();
   ContentFieldKinds::RegisterObjectType<DestroyAfter>();
   ContentFieldKinds::RegisterObjectType<ShotTracer>();
+  ContentFieldKinds::RegisterObjectType<CharacterEvent>();
+  ContentFieldKinds::RegisterObjectType<LookCordinat>();
 
   auto& r = TypeRegistry::Instance();
   r.Register<State>();
@@ -85,6 +90,7 @@ void RegisterAiTypes() {
   r.Register<SpotFocusAction>();
   r.Register<ExitFocusAction>();
   r.Register<DebugAimAction>();
+  r.Register<IdleStarter>();
 
   AssetCache::RegisterReflected<State>("ai/states/");
   AssetCache::RegisterReflected<Decision>("ai/decisions/");

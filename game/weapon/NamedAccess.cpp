@@ -71,6 +71,27 @@ GameObject* NamedAccess::ObjectOf(Component* c, const std::string& name) {
   return nullptr;
 }
 
+namespace {
+template <class T>
+bool CollectObjects(Component* c, const FieldInfo* f, std::vector<GameObject*>& out) {
+  if (f->type != typeid(std::vector<ObjectRef<T>>)) return false;
+  for (const ObjectRef<T>& r : f->Get<std::vector<ObjectRef<T>>>(c)) {
+    T* t = r.get();
+    if constexpr (std::is_same_v<T, GameObject>) out.push_back(t);
+    else out.push_back(t ? t->gameObject() : nullptr);
+  }
+  return true;
+}
+}  // namespace
+
+std::vector<GameObject*> NamedAccess::ObjectsOf(Component* c, const std::string& name) {
+  std::vector<GameObject*> out;
+  const FieldInfo* f = FieldOf(c, name);
+  if (f && !CollectObjects<GameObject>(c, f, out) && !CollectObjects<Transform>(c, f, out))
+    CollectObjects<Component>(c, f, out);
+  return out;
+}
+
 bool NamedAccess::Call(Component* c, const std::string& method, const MethodArg& arg) {
   return c && c->CallMethod(method, arg);
 }

@@ -3,6 +3,7 @@
 // (the names content and named messages use), so this room calls them without linking to them.
 // Every look-up answers absent, false or nothing when the type, field or method is not there.
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 
@@ -27,6 +28,9 @@ class NamedAccess {
   static int GetInt(Component* c, const std::string& name);
   // The object a reference field names, whether it holds an object or one of its components.
   static GameObject* ObjectOf(Component* c, const std::string& name);
+  // The objects of a list field of objects, transforms or components, in list order; an entry
+  // whose target is gone reads nullptr. Empty when there is no such list.
+  static std::vector<GameObject*> ObjectsOf(Component* c, const std::string& name);
   // A reference field's target as a T (the field may hold the object or a component of it).
   template <class T>
   static T* RefOf(Component* c, const std::string& name) {

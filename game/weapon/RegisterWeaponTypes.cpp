@@ -15,14 +15,17 @@
 #include "game/weapon/DumanPool.h"
 #include "game/weapon/FastShot_Dynamic.h"
 #include "game/weapon/FastShot_Static.h"
+#include "game/weapon/FieldOfViewFitter.h"
 #include "game/weapon/GasTankScript.h"
 #include "game/weapon/GuiDecal.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
 #include "game/weapon/HitPoll.h"
+#include "game/weapon/KillCamera.h"
 #include "game/weapon/KillPoll.h"
 #include "game/weapon/LaserScript.h"
 #include "game/weapon/LookAtCamera.h"
+#include "game/weapon/LookAtFollower.h"
 #include "game/weapon/MouseLookClamp.h"
 #include "game/weapon/PlayerMove.h"
 #include "game/weapon/PlayerShooting.h"
@@ -67,6 +70,9 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<GasTankScript>();
   ContentFieldKinds::RegisterObjectType<SceneAtmosphere>();
   ContentFieldKinds::RegisterObjectType<SpentCase>();
+  ContentFieldKinds::RegisterObjectType<LookAtFollower>();
+  ContentFieldKinds::RegisterObjectType<FieldOfViewFitter>();
+  ContentFieldKinds::RegisterObjectType<KillCamera>();
 
   RecordInfo::Register<MouseLookClamp>("MouseLookClamp")
       .Field("XSensitivity", &MouseLookClamp::XSensitivity)

@@ -10,10 +10,18 @@ namespace sl::aitest {
 
 void InGame::Reflect(TypeBuilder<InGame>& t) {
   t.Field("AlarmEnemy", &InGame::AlarmEnemy).Field("AllSpawnEnemyRealTime", &InGame::AllSpawnEnemyRealTime);
+  t.Field("LevelCamera", &InGame::LevelCamera)
+      .Field("CrossHair", &InGame::CrossHair)
+      .Field("shootButton", &InGame::shootButton)
+      .Field("GrenadeButton", &InGame::GrenadeButton);
   t.Method("FinisCount", &InGame::FinisCount)
       .Method("OnlyShoot", &InGame::OnlyShoot)
       .Method("KillEnemeySound", &InGame::KillEnemeySound)
       .Method("NewEnemyAlarm", &InGame::NewEnemyAlarm);
+}
+
+void LevelController_Korvid::Reflect(TypeBuilder<LevelController_Korvid>& t) {
+  t.Field("Player", &LevelController_Korvid::Player).Method("StartPanel", &LevelController_Korvid::StartPanel);
 }
 
 void GameManager_Korvid::Reflect(TypeBuilder<GameManager_Korvid>& t) {
@@ -31,6 +39,7 @@ void RegisterStandIns() {
   RegisterAiTypes();
   auto& r = TypeRegistry::Instance();
   r.Register<InGame>();
+  r.Register<LevelController_Korvid>();
   r.Register<GameManager_Korvid>();
   r.Register<PlayerHealth>();
 }

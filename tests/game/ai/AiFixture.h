@@ -23,6 +23,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "game/ai/CharacterBody.h"
 #include "game/ai/ClassStats.h"
 #include "game/ai/CoverLookup.h"
@@ -51,6 +52,8 @@ class InGame : public Component {
  public:
   bool AlarmEnemy = false;
   std::vector<ObjectRef<Transform>> AllSpawnEnemyRealTime;
+  ObjectRef<Camera> LevelCamera;
+  ObjectRef<GameObject> CrossHair, shootButton, GrenadeButton;
   int finisCount = 0, onlyShoot = 0, killSounds = 0, headKillSounds = 0, alarms = 0;
   void FinisCount() { ++finisCount; }
   void OnlyShoot() { ++onlyShoot; }
@@ -59,6 +62,16 @@ class InGame : public Component {
     headKillSounds += headShoot ? 1 : 0;
   }
   void NewEnemyAlarm() { ++alarms; }
+};
+
+// The level controller as the intro hooks see it.
+class LevelController_Korvid : public Component {
+  SL_OBJECT(LevelController_Korvid, Component)
+
+ public:
+  ObjectRef<GameObject> Player;
+  int startPanels = 0;
+  void StartPanel() { ++startPanels; }
 };
 
 // The game-wide counters.

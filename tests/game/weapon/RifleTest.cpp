@@ -1,6 +1,8 @@
 // The rifle: firing on release, the fire interval, the scope, the magazine and its reloads,
 // grenades and the time-scale keys.
+#include "LevelStandIns.h"
 #include "WeaponFixture.h"
+#include "game/weapon/KillCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -342,49 +344,29 @@ TEST_F(RifleTest, InspectBlocksFireAndHandReload) {
 
 namespace sl::game::test {
 
-// Stand-ins for the level's objects of other rooms, reached by their reflected names.
-class KillCamera : public Component {
-  SL_OBJECT(KillCamera, Component)
- public:
-  int reloads = 0;
-  void Reload() { ++reloads; }
-};
-inline void KillCamera::Reflect(TypeBuilder<KillCamera>& t) { t.Method("Reload", &KillCamera::Reload); }
-
-class InGame : public Component {
-  SL_OBJECT(InGame, Component)
- public:
-  int AllSpawnEnemyCount = 0;
-  ObjectRef<Image> CrossHair, CrossHairCount, Scope;
-};
-inline void InGame::Reflect(TypeBuilder<InGame>& t) {
-  t.Field("AllSpawnEnemyCount", &InGame::AllSpawnEnemyCount)
-      .Field("CrossHair", &InGame::CrossHair)
-      .Field("CrossHairCount", &InGame::CrossHairCount)
-      .Field("Scope", &InGame::Scope);
-}
-
 namespace {
 
 class RifleInLevelTest : public WeaponTest {
  protected:
   RifleInLevelTest() {
-    TypeRegistry::Instance().Register<KillCamera>();
-    TypeRegistry::Instance().Register<InGame>();
+    RegisterLevelStandIns();
     GameObject* level = GameObject::Create("Level");
-    killCamera = level->AddComponent<KillCamera>();
     inGame = level->AddComponent<InGame>();
+    GameObject* cut = GameObject::Create("Kill Camera");
+    cutCamera = cut->AddComponent<Camera>();
+    cutCamera->SetEnabled(false);
+    cut->AddComponent<KillCamera>();
     rig = MakeRig();
     RunUntil(1.0f);
   }
-  KillCamera* killCamera;
+  Camera* cutCamera;  // switched on by the kill camera's cut
   InGame* inGame;
   Rig rig;
 };
 
 TEST_F(RifleInLevelTest, AHandReloadAlwaysCutsToTheKillCameraAndKeepsTheLayer) {
   Tap(KeyCode::R);
-  EXPECT_EQ(killCamera->reloads, 1);
+  EXPECT_TRUE(cutCamera->enabled());
   EXPECT_EQ(rig.body->layer(), 11);
 }
 
@@ -397,12 +379,12 @@ TEST_F(RifleInLevelTest, AnAutomaticReloadCutsOnlyWhileEnemiesWereSpawned) {
   };
   for (Case c : {Case{0, false}, Case{3, true}}) {
     inGame->AllSpawnEnemyCount = c.enemies;
-    killCamera->reloads = 0;
+    cutCamera->SetEnabled(false);
     rig.body->SetLayer(11);
     rig.rifle->currentAmmo = 0;
     app->RunFor(0.5f);
     EXPECT_EQ(rig.rifle->currentAmmo, 6);
-    EXPECT_EQ(killCamera->reloads > 0, c.cuts) << c.enemies;
+    EXPECT_EQ(cutCamera->enabled(), c.cuts) << c.enemies;
     EXPECT_EQ(rig.body->layer(), 2) << "off the ray layer until the kill camera hands back";
     app->RunFor(3.0f);  // the reload animation ends
   }

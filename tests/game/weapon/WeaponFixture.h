@@ -11,6 +11,7 @@
 #include "engine/animation/RegisterAnimationTypes.h"
 #include "engine/audio/RegisterAudioTypes.h"
 #include "engine/content/ContentDocument.h"
+#include "engine/content/ContentFieldKinds.h"
 #include "engine/content/Template.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "engine/ui/Text.h"
+#include "game/ai/RegisterAiTypes.h"
+#include "game/mission/PlayerCheck.h"
+#include "game/shop/RegisterShopTypes.h"
 #include "game/weapon/BulletPoll.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
@@ -85,6 +89,10 @@ class WeaponTest : public sl::test::GameFixture {
     RegisterUiTypes();
     RegisterInputTypes();
     RegisterWeaponTypes();
+    // The player template also carries holders of the mission, shop and soldier rooms.
+    ContentFieldKinds::RegisterObjectType<PlayerCheck>();
+    RegisterShopTypes();
+    RegisterAiTypes();
     Time::timeScale = 1.0f;
   }
   ~WeaponTest() override { Time::timeScale = 1.0f; }

@@ -1,0 +1,52 @@
+#include "game/ai/CharacterEvent.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/progress/GameManager.h"
+#include "game/scenes/StartAnimation.h"
+#include "game/weapon/LevelLinks.h"
+
+namespace sl::game {
+
+void CharacterEvent::Reflect(TypeBuilder<CharacterEvent>& t) {
+  t.Field("anim", &CharacterEvent::anim)
+      .Field("Target", &CharacterEvent::Target)
+      .Field("lookat", &CharacterEvent::lookat)
+      .Field("_StartAnimation", &CharacterEvent::_StartAnimation)
+      .Field("_meshRender", &CharacterEvent::_meshRender)
+      .Method("ChangePlayer", &CharacterEvent::ChangePlayer)
+      .Method("defaultposition", &CharacterEvent::defaultposition);
+}
+
+void CharacterEvent::Start() { anim = gameObject()->GetComponent<Animator>(); }
+
+void CharacterEvent::Update() {
+  if (!Target) Target = LevelLinks::PlayerCharacterModel();
+  Transform* t = Target.get();
+  if (!lookat || !t) return;
+  Vector3 to = t->position() - transform()->position();
+  to.y = 0.0f;
+  if (to.sqrMagnitude() > 1e-8f) transform()->SetRotation(Quaternion::LookRotation(to));
+}
+
+void CharacterEvent::ChangePlayer() {
+  if (GameManager::isGameOver) return;
+  LevelLinks::SetCameraOn(LevelLinks::LevelCamera(), false);
+  if (Camera* main = LevelLinks::PlayerCamera()) main->SetEnabled(true);
+  if (Camera* gun = LevelLinks::PlayerGunCamera()) gun->gameObject()->SetActive(true);
+  LevelLinks::SetPlayHudActive(true);
+  if (GameObject* player = LevelLinks::Player()) player->SetLayer(kPlayerLayer);
+  lookat = false;
+  Invoke("defaultposition", kDefaultPositionDelay);
+  Debug::Log("Event");
+}
+
+void CharacterEvent::defaultposition() {
+  if (StartAnimation* s = _StartAnimation.get()) s->ReloadSon();
+}
+
+}  // namespace sl::game

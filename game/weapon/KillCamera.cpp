@@ -1,0 +1,220 @@
+#include "game/weapon/KillCamera.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/weapon/FieldOfViewFitter.h"
+#include "game/weapon/LevelLinks.h"
+#include "game/weapon/LookAtFollower.h"
+#include "game/weapon/NamedAccess.h"
+#include "game/weapon/TargetBounds.h"
+
+namespace sl::game {
+
+namespace {
+ObjectRef<KillCamera>& Live() {
+  static ObjectRef<KillCamera> live;
+  return live;
+}
+}  // namespace
+
+KillCamera* KillCamera::instance() { return Live().get(); }
+
+void KillCamera::Reflect(TypeBuilder<KillCamera>& t) {
+  t.Field("_CharacterEvent", &KillCamera::_CharacterEvent)
+      .Field("targetFieldOfView", &KillCamera::targetFieldOfView)
+      .Field("lookatTarget", &KillCamera::lookatTarget)
+      .Field("MainCam", &KillCamera::MainCam)
+      .Field("Player_bool", &KillCamera::Player_bool)
+      .Field("Weapon_bool", &KillCamera::Weapon_bool)
+      .Field("Dead_bool", &KillCamera::Dead_bool)
+      .Field("Civil_bool", &KillCamera::Civil_bool)
+      .Field("Reload_bool", &KillCamera::Reload_bool)
+      .Field("Timer_Camera", &KillCamera::Timer_Camera)
+      .Field("timer", &KillCamera::timer)
+      .Field("nexttimer", &KillCamera::nexttimer)
+      .Field("EnmeyCount", &KillCamera::EnmeyCount)
+      .Field("Player", &KillCamera::Player)
+      .Field("Weapon", &KillCamera::Weapon)
+      .Field("anim", &KillCamera::anim)
+      .Field("Particle", &KillCamera::Particle)
+      .Field("enemy", &KillCamera::enemy)
+      .Field("CamPoint", &KillCamera::CamPoint)
+      .Field("AudioPack", &KillCamera::AudioPack)
+      .Method("StartGame", &KillCamera::StartGame)
+      .Method("Reload", &KillCamera::Reload)
+      .Method("KillCamEnable", &KillCamera::KillCamEnable)
+      .Method("CivilCamEnable", &KillCamera::CivilCamEnable)
+      .Method("Killer", &KillCamera::Killer)
+      .Method("DeathWaiting", &KillCamera::DeathWaiting)
+      .Method("StartFinis", &KillCamera::StartFinis)
+      .Method("LookEnemy", &KillCamera::LookEnemy);
+}
+
+void KillCamera::Start() {
+  Live() = this;
+  MainCam = gameObject()->GetComponent<Camera>();
+  if (!lookatTarget) lookatTarget = gameObject()->GetComponent<LookAtFollower>();
+  if (!targetFieldOfView) targetFieldOfView = gameObject()->GetComponent<FieldOfViewFitter>();
+  MoveTo(0);
+  LevelLinks::SetDeadFalseActive(false);
+}
+
+void KillCamera::OnDestroy() {
+  if (Live().get() == this) Live().reset();
+}
+
+void KillCamera::StartGame() {
+  Component* look = NamedAccess::Find(LevelLinks::Player(), "LookCordinat");
+  if (auto* target = NamedAccess::Field<ObjectRef<Transform>>(look, "target"))
+    if (LookAtFollower* follower = lookatTarget.get()) *target = follower->target;
+  Timer_Camera = false;
+  Weapon_bool = true;
+  NamedAccess::Call(LevelLinks::LevelController(), "FalseStartPanel");
+}
+
+void KillCamera::Reload() {
+  // Taken from the station first, so that the character is framed at once.
+  MoveTo(1);
+  LookAtNow(Player.get());
+  NamedAccess::SetBool(_CharacterEvent.get(), "lookat", true);
+  Reload_bool = true;
+  LevelLinks::SetPlayHudActive(false);
+  if (Camera* main = LevelLinks::PlayerCamera()) main->SetEnabled(false);
+  if (Camera* gun = LevelLinks::PlayerGunCamera()) gun->gameObject()->SetActive(false);
+  LevelLinks::SetCameraOn(MainCam.get(), true);
+}
+
+void KillCamera::KillCamEnable(Transform* target) {
+  Dead_bool = true;
+  enemy = target;
+  MoveTo(1);
+}
+
+void KillCamera::CivilCamEnable(Transform* target) {
+  Civil_bool = true;
+  enemy = target;
+}
+
+void KillCamera::Killer() {
+  SendTarget(enemy.get());
+  SetPartsOn(true, true);
+}
+
+void KillCamera::DeathWaiting() {
+  if (GameObject* p = Particle.get()) p->SetActive(true);
+  if (Animator* a = anim.get()) a->SetEnabled(false);
+}
+
+void KillCamera::StartFinis() {
+  LevelLinks::SetCameraOn(LevelLinks::LevelCamera(), false);
+  if (GameObject* player = LevelLinks::Player()) player->SetActive(true);
+  LookAtNow(Player.get());
+  SetPartsOn(false, false);
+  LevelLinks::SetDeadFalseActive(true);
+}
+
+void KillCamera::LookEnemy() {}
+
+void KillCamera::Update() {
+  if (Player_bool) {
+    SendTarget(Player.get());
+    SetBools({{"Reload", false}, {"Dead", false}, {"Weapon", false}});
+    SetPartsOn(true, true);
+    PlayAudio(0, false);
+    PlayAudio(1, true);
+    Player_bool = false;
+    JumpTo("CoverLo_CoverR2AimR");
+  }
+  if (Weapon_bool) {
+    SendTarget(Weapon.get());
+    SetBools({{"Reload", false}, {"Dead", false}, {"Weapon", true}, {"Player", false}});
+    SetPartsOn(true, true);
+    StartFinis();
+    Weapon_bool = false;
+  }
+  if (Dead_bool) {
+    SendTarget(Player.get());
+    SetBools({{"Reload", false}, {"Player", false}, {"Weapon", false}});
+    SetPartsOn(true, true);
+    PlayAudio(0, false);
+    PlayAudio(2, true);
+    Invoke("Killer", kKillerDelay);
+    Dead_bool = false;
+    Invoke("DeathWaiting", kDeathPoseDelay);
+  }
+  if (Civil_bool) {
+    SendTarget(enemy.get());
+    SetBools({{"Reload", false}, {"Dead", false}, {"Player", false}, {"Weapon", false}});
+    if (FieldOfViewFitter* fitter = targetFieldOfView.get()) {
+      fitter->fitTime = 1.0f;
+      fitter->zoomMultiplier = 15.0f;
+    }
+    SetPartsOn(true, true);
+    Invoke("Killer", kKillerDelay);
+    Civil_bool = false;
+  }
+  if (Reload_bool) {
+    SendTarget(Player.get());
+    JumpTo("CoverLo_ReloadL");
+    SetBools({{"Dead", false}, {"Player", false}, {"Weapon", false}});
+    if (LookAtFollower* follower = lookatTarget.get()) follower->SetEnabled(true);
+    Reload_bool = false;
+  }
+  if (Timer_Camera) CycleEnemies();
+}
+
+void KillCamera::CycleEnemies() {
+  timer -= Time::deltaTime;
+  if (EnmeyCount >= NamedAccess::GetInt(LevelLinks::InGame(), "AllSpawnEnemyCount")) EnmeyCount = 0;
+  if (timer >= 0.5f) return;
+  std::vector<GameObject*> enemies = LevelLinks::InGameObjects("AllSpawnEnemy");
+  // A list shorter than the count starts the cycle again at its first enemy.
+  if (EnmeyCount < 0 || static_cast<size_t>(EnmeyCount) >= enemies.size()) EnmeyCount = 0;
+  if (!enemies.empty() && enemies[static_cast<size_t>(EnmeyCount)])
+    SendTarget(enemies[static_cast<size_t>(EnmeyCount)]->transform());
+  if (Camera* cam = MainCam.get()) cam->fieldOfView = kCycleFieldOfView;
+  timer = nexttimer;
+  ++EnmeyCount;
+}
+
+void KillCamera::SendTarget(Transform* t) {
+  if (t) gameObject()->SendMessage("SetTarget", static_cast<Object*>(t), SendMessageOptions::RequireReceiver);
+}
+
+void KillCamera::LookAtNow(Transform* t) {
+  if (t) transform()->LookAt(TargetBounds::Of(t).center);
+}
+
+void KillCamera::SetPartsOn(bool fitter, bool follower) {
+  if (FieldOfViewFitter* f = targetFieldOfView.get()) f->SetEnabled(fitter);
+  if (LookAtFollower* l = lookatTarget.get()) l->SetEnabled(follower);
+}
+
+void KillCamera::SetBools(std::initializer_list<std::pair<const char*, bool>> values) {
+  Animator* a = anim.get();
+  if (!a) return;
+  for (auto& [name, value] : values) a->SetBool(name, value);
+}
+
+void KillCamera::JumpTo(const char* state) {
+  if (Animator* a = anim.get()) a->Play(state, 0, 0.0f);
+}
+
+void KillCamera::MoveTo(size_t station) {
+  if (station >= CamPoint.size()) return;
+  if (Transform* t = CamPoint[station].get()) transform()->SetPositionAndRotation(t->position(), t->rotation());
+}
+
+void KillCamera::PlayAudio(size_t i, bool play) {
+  if (i >= AudioPack.size()) return;
+  AudioSource* s = AudioPack[i].get();
+  if (!s) return;
+  if (play) s->Play();
+  else s->Stop();
+}
+
+}  // namespace sl::game
