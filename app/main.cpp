@@ -24,6 +24,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/RegisterGameTypes.h"
 #include "game/mission/LevelController_Korvid.h"
+#include "game/progress/GameManager.h"
 #include "game/scenes/DemoScene.h"
 
 int main(int argc, char** argv) {
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
     sl::game::MissionRunner* missions = sl::BotRun::Install(app, opt);
     // Open (and, after a crash, recover) the saved store before the first frame.
     sl::PlayerPrefs::HasKey("FIRSTTIMEOPENING");
+    // The forced mission is saved at once too, so menus and the loading screen show it.
+    if (opt.mission > 0) sl::game::GameManager::SetMissionCount(opt.mission);
     if (window && !sl::RenderSystem::InstallWindowed(app, window)) return 1;
     if (!opt.screenshot.empty()) {
       if (window) app.AddSubsystem(std::make_unique<sl::ScreenshotTaker>(opt.screenshot, opt.at));

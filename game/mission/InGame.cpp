@@ -155,7 +155,10 @@ Coroutine InGame::EndSequence() {
   for (auto& go : DeadFalse)
     if (go) go->SetActive(false);
   if (Image* overlay = Overlay.get()) overlay->SetEnabled(true);
-  Invoke("MissionComplete", kEndDelay);
+  // Waited here rather than scheduled, so a fear sequence that cancels the director's
+  // scheduled calls in the meantime cannot lose the mission-complete panel.
+  co_await WaitForSeconds(kEndDelay);
+  MissionComplete();
 }
 
 void InGame::QorxmaqStart() { StartCoroutine(FearSequence()); }

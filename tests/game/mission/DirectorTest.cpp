@@ -61,6 +61,8 @@ TEST_F(DirectorTest, TheLastCountedEnemyRunsTheEndSequence) {
   EXPECT_TRUE(director->Overlay->enabled());
   EXPECT_FALSE(lc->MissionCompletePanel->activeSelf());
   director->FinisCount();  // a late death once the count is spent starts nothing more
+  Character(director->AllSpawnCivil, "Civil");
+  director->QorxmaqStart();  // cancels the director's scheduled calls, not the end
   app->RunFor(0.5f);
   EXPECT_TRUE(lc->MissionCompletePanel->activeSelf());
   app->RunFor(1.0f);

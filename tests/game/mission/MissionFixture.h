@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,7 +35,8 @@
 
 namespace sl::game::test {
 
-// Stand-ins for components of rooms the mission flow reaches by reflected name.
+// Stand-ins, found by their type names as the real ones are, that record what is asked of them
+// (the real player health and shop holders need a whole player rig).
 class SimplePlayerHealth : public Component {
   SL_OBJECT(SimplePlayerHealth, Component)
 
@@ -235,9 +235,13 @@ class MissionFixture : public sl::test::GameFixture {
     ss << in.rdbuf();
     std::string text = ss.str();
     std::vector<std::string> out;
-    std::regex item("\"item_id\"\\s*:\\s*\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), item); it != std::sregex_iterator(); ++it)
-      out.push_back((*it)[1]);
+    const std::string key = "\"item_id\"";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+      size_t open = text.find('"', text.find(':', at + key.size()));
+      size_t close = text.find('"', open + 1);
+      if (open == std::string::npos || close == std::string::npos) break;
+      out.push_back(text.substr(open + 1, close - open - 1));
+    }
     return out;
   }
 

@@ -210,13 +210,13 @@ class MissionRestartTest : public sl::test::GameFixture {
  protected:
   MissionRestartTest() {
     RegisterGameTypes();
-    SceneManager::RegisterScene("MissionRoom", [](Scene&) {
+    SceneManager::RegisterScene("RestartRoom", [](Scene&) {
       GameObject::Create("Controller")->AddComponent<LevelController_Korvid>();
       return true;
     });
     SceneManager::SetAsyncLoadSeconds(0.2f);
     GameManager::SetMissionCount(4);
-    SceneManager::LoadScene("MissionRoom");
+    SceneManager::LoadScene("RestartRoom");
     app->RunFrames(1);
   }
 };
@@ -230,7 +230,7 @@ TEST_F(MissionRestartTest, ReloadsTheSceneAtOnceWithoutALoadingScreen) {
   app->RunFrames(2);
   EXPECT_FALSE(first);
   ASSERT_TRUE(LevelController_Korvid::instance);
-  EXPECT_EQ(SceneManager::GetActiveScene().name(), "MissionRoom");
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "RestartRoom");
   EXPECT_EQ(LevelController_Korvid::instance->Mission, 4);
 }
 
@@ -246,7 +246,7 @@ TEST_F(MissionRestartTest, ReloadsUnderTheLoadingScreenWhenThereIsOne) {
   app->RunFor(2.0f);
   EXPECT_FALSE(first);
   EXPECT_TRUE(LevelController_Korvid::instance);
-  EXPECT_EQ(SceneManager::GetActiveScene().name(), "MissionRoom");
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "RestartRoom");
 }
 
 }  // namespace

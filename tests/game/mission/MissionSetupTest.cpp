@@ -1,6 +1,7 @@
 // Mission set-up: the player's spawn, the mission table, when counts are drawn, the time
 // limit's additions, police targets and the debug mission override.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/core/Debug.h"
@@ -333,6 +334,26 @@ INSTANTIATE_TEST_SUITE_P(Orders, DebugMission,
                                            DebugCase{"ControllerFirst", false, false},
                                            DebugCase{"RunOption", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sl::game::test
+
+namespace sl::game::test {
+namespace {
+
+class MissionOption : public sl::test::GameFixture {};
+
+TEST_F(MissionOption, TheRunOptionSavesItsMissionAndRejectsOthers) {
+  PlayerPrefs::Close();
+  std::string base = std::string(SCOPELINE_EXE) + " --headless --max-frames 3 --scene Empty --data-dir " + dir;
+  EXPECT_EQ(std::system((base + " --mission 6 > /dev/null 2>&1").c_str()), 0);
+  EXPECT_EQ(GameManager::MissionCount(), 6);
+  for (const char* bad : {"0", "9", "x"}) {
+    PlayerPrefs::Close();
+    EXPECT_NE(std::system((base + " --mission " + bad + " > /dev/null 2>&1").c_str()), 0) << bad;
+    EXPECT_EQ(GameManager::MissionCount(), 6) << bad;
+  }
+}
 
 }  // namespace
 }  // namespace sl::game::test
