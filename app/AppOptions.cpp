@@ -34,6 +34,7 @@ void AppOptions::Declare(CLI::App& cli) {
   cli.add_flag("--bot", bot, "The autoplay player plays (menus, missions, panels)");
   cli.add_option("--bot-skill", botSkill, "Skill of the autoplay player, 0 to 1 (reaction time and aim error)")
       ->check(CLI::Range(0.0f, 1.0f));
+  cli.add_flag("--bot-trace", botTrace, "The autoplay player logs its phases and every shot");
   cli.add_option("--missions", missions, "Play this many missions in a row from the saved progress, then stop")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--mission-timeout", missionTimeout,

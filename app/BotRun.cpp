@@ -11,7 +11,11 @@
 namespace sl {
 
 game::MissionRunner* BotRun::Install(Application& app, const AppOptions& options) {
-  if (options.bot) app.AddSubsystem(std::make_unique<game::AutoPlayer>(options.botSkill, options.seed));
+  if (options.bot) {
+    auto bot = std::make_unique<game::AutoPlayer>(options.botSkill, options.seed);
+    bot->SetTrace(options.botTrace);
+    app.AddSubsystem(std::move(bot));
+  }
   if (!options.bot && options.missions <= 0) return nullptr;
   game::MissionRunner::Settings s;
   s.missions = options.missions;

@@ -12,6 +12,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -48,6 +49,7 @@ AutoPlayer::AutoPlayer(float skill, uint64_t seed) : skill_(BotSkill::FromSkill(
 
 void AutoPlayer::SetPhase(const std::string& p) {
   if (p == phase_) return;
+  if (trace_) Debug::Log("bot: " + p + " (" + std::to_string(Time::unscaledTime) + " s)");
   phase_ = p;
   phaseTime_ = 0.0f;
   boughtThisPanel_ = false;
@@ -73,8 +75,10 @@ void AutoPlayer::DrawAimError() {
 }
 
 SniperScriptLPFP* AutoPlayer::FindRifle() {
-  if (SniperScriptLPFP* r = rifle_.get()) return r;
-  if (Time::frameCount < rifleLook_) return nullptr;
+  SniperScriptLPFP* r = rifle_.get();
+  if (r && r->gameObject()->activeInHierarchy()) return r;
+  // An inactive one may be a stored copy while the live one is elsewhere: look again now and then.
+  if (Time::frameCount < rifleLook_) return r;
   rifle_ = BotEyes::Rifle();
   rifleLook_ = Time::frameCount + 15;
   return rifle_.get();
@@ -200,12 +204,41 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
       best = &t;
     }
   }
-  if (!best) return false;
+  // Keeps to the one it has unless another is clearly nearer.
+  if (best && hasTarget_ && best->owner.get() != target_.owner.get() && !BotEyes::Down(target_)) {
+    for (const BotTarget& t : all)
+      if (t.owner.get() == target_.owner.get()) {
+        const Collider* zone = t.chest.get() ? t.chest.get() : t.head.get();
+        Vector3 p = BotEyes::ZonePoint(zone);
+        bool clear = BotEyes::ClearLine(from, p, t) ||
+                     (t.head.get() && BotEyes::ClearLine(from, BotEyes::ZonePoint(t.head.get()), t));
+        float keep = Vector3::Distance(from, p) + (BotEyes::InView(cam, p) ? 0.0f : 1000.0f);
+        if (clear && bestScore > 0.7f * keep) best = &t;
+        break;
+      }
+  }
+  if (!best) {
+    if (trace_ && Time::frameCount % 300 == 0) {
+      Debug::Log("bot: none of " + std::to_string(all.size()) + " in a clear line");
+      for (const BotTarget& t : all) {
+        const Collider* zone = t.chest.get() ? t.chest.get() : t.head.get();
+        Vector3 p = BotEyes::ZonePoint(zone);
+        RaycastHit hit;
+        Vector3 d = (p - from).normalized();
+        std::string what = Physics::Raycast(from, d, hit, 400.0f) ? hit.collider->gameObject()->name() + " at " + std::to_string(hit.distance) : "nothing";
+        Debug::Log("bot:   at " + std::to_string(Vector3::Distance(from, p)) + " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ") ray meets " + what);
+      }
+    }
+    return false;
+  }
   bool changed = !hasTarget_ || best->owner.get() != target_.owner.get();
   target_ = *best;
   hasTarget_ = true;
   unseen_ = 0.0f;
   if (changed) {
+    if (trace_)
+      Debug::Log("bot: target " + best->owner->gameObject()->name() + " at " + std::to_string(bestScore) + " of " +
+                 std::to_string(all.size()));
     reaction_ = skill_.reactionSeconds;
     settled_ = 0.0f;
     DrawAimError();
@@ -232,7 +265,8 @@ bool AutoPlayer::AimPoint(const Vector3& from, Vector3& point, float& radiusDegr
   return false;
 }
 
-void AutoPlayer::Turn(const Vector3&, const Vector3& forward, float yawErr, float pitchErr, bool scoped, float dt) {
+void AutoPlayer::Turn(const Vector3&, const Vector3& forward, float yawErr, float pitchErr, bool scoped, float dt,
+                      float leadYaw, float leadPitch) {
   // Learn how far one unit of axis turned the view last frame.
   float yaw = YawOf(forward), pitch = PitchOf(forward);
   if (lastValid_) {
@@ -250,8 +284,9 @@ void AutoPlayer::Turn(const Vector3&, const Vector3& forward, float yawErr, floa
   lastPitch_ = pitch;
   lastValid_ = true;
   float maxStep = (scoped ? skill_.scopedTurnRate : skill_.turnRate) * std::max(dt, 1e-4f);
-  float stepYaw = Mathf::Clamp(yawErr * 0.5f, -maxStep, maxStep);
-  float stepPitch = Mathf::Clamp(pitchErr * 0.5f, -maxStep, maxStep);
+  // Half the error a frame, plus the target's own motion over the frame it takes the hand to act.
+  float stepYaw = Mathf::Clamp(yawErr * 0.6f + 1.5f * leadYaw, -maxStep, maxStep);
+  float stepPitch = Mathf::Clamp(pitchErr * 0.6f + 1.5f * leadPitch, -maxStep, maxStep);
   lastAxisX_ = stepYaw / gainX_;
   lastAxisY_ = stepPitch / gainY_;
   hands_.Look(lastAxisX_, lastAxisY_);
@@ -337,6 +372,20 @@ void AutoPlayer::Play(float dt) {
   unseen_ = 0.0f;
 
   Vector3 want = (point - from).normalized();
+  // How far the point moved across the view since the last frame (a walking soldier).
+  float leadYaw = 0.0f, leadPitch = 0.0f;
+  if (leadValid_ && leadOwner_ == target_.owner.get()) {
+    leadYaw_ = 0.5f * leadYaw_ + 0.5f * Mathf::DeltaAngle(lastWantYaw_, YawOf(want));
+    leadPitch_ = 0.5f * leadPitch_ + 0.5f * (PitchOf(want) - lastWantPitch_);
+    leadYaw = leadYaw_;
+    leadPitch = leadPitch_;
+  } else {
+    leadYaw_ = leadPitch_ = 0.0f;
+  }
+  leadOwner_ = target_.owner.get();
+  leadValid_ = true;
+  lastWantYaw_ = YawOf(want);
+  lastWantPitch_ = PitchOf(want);
   float yawErr = Mathf::DeltaAngle(YawOf(forward), YawOf(want) + errYaw_);
   float pitchErr = PitchOf(want) + errPitch_ - PitchOf(forward);
   float err = std::sqrt(yawErr * yawErr + pitchErr * pitchErr);
@@ -349,11 +398,11 @@ void AutoPlayer::Play(float dt) {
   Image* scope = rifle->scopeImage();
   bool scoped = scope && scope->gameObject()->activeInHierarchy();
   if (err < 12.0f) hands_.HoldAim(true);
-  Turn(from, forward, yawErr, pitchErr, scoped, dt);
+  Turn(from, forward, yawErr, pitchErr, scoped, dt, leadYaw, leadPitch);
 
   if (err < 3.0f && TryGrenade(rifle, from)) return;
 
-  float tolerance = std::max(0.004f, 0.25f * radius);
+  float tolerance = std::max(0.004f, 0.45f * radius);
   settled_ = err < tolerance ? settled_ + dt : 0.0f;
   Image* ring = rifle->readinessRing();
   bool ready = !ring || ring->fillAmount >= 1.0f;
@@ -365,7 +414,7 @@ void AutoPlayer::Play(float dt) {
   }
   if (hands_.TapControl("Fire1")) {
     if (trace_)
-      Debug::Log("bot fires at " + target_.owner->gameObject()->transform()->parent()->gameObject()->name() + " err " +
+      Debug::Log("bot: fires at " + target_.owner->gameObject()->name() + " err " +
                  std::to_string(err) + " tol " + std::to_string(tolerance) + " d " +
                  std::to_string(Vector3::Distance(from, point)) + " t " + std::to_string(Time::time));
     ++shotsFired_;

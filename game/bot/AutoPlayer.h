@@ -56,7 +56,9 @@ class AutoPlayer : public Subsystem {
   bool AimPoint(const Vector3& from, Vector3& point, float& radiusDegrees);
   void DrawAimError();
   bool TryGrenade(SniperScriptLPFP* rifle, const Vector3& from);
-  void Turn(const Vector3& from, const Vector3& forward, float yawErr, float pitchErr, bool scoped, float dt);
+  // Turns by part of the error a frame, led by the target's motion across the view (degrees a frame).
+  void Turn(const Vector3& from, const Vector3& forward, float yawErr, float pitchErr, bool scoped, float dt,
+            float leadYaw = 0.0f, float leadPitch = 0.0f);
 
   BotSkill skill_;
   std::mt19937_64 rng_;
@@ -81,6 +83,11 @@ class AutoPlayer : public Subsystem {
   float noTarget_ = 0.0f;     // seconds without a target
   float errYaw_ = 0.0f, errPitch_ = 0.0f;  // this shot's aim error, degrees
   float reloadWait_ = 0.0f, healWait_ = 0.0f, grenadeWait_ = 0.0f, fireWait_ = 0.0f;
+
+  // The target's motion across the view.
+  const Component* leadOwner_ = nullptr;
+  bool leadValid_ = false;
+  float lastWantYaw_ = 0.0f, lastWantPitch_ = 0.0f, leadYaw_ = 0.0f, leadPitch_ = 0.0f;
 
   // The look response it has learnt: degrees of turn per unit of axis.
   float gainX_ = 0.5f, gainY_ = 0.3f;

@@ -37,6 +37,7 @@ float Volume(const Collider* c) {
 }  // namespace
 
 SniperScriptLPFP* BotEyes::Rifle() {
+  if (SniperScriptLPFP* live = FindObjectOfType<SniperScriptLPFP>()) return live;
   return FindObjectOfType<SniperScriptLPFP>(true);
 }
 

@@ -35,7 +35,7 @@ struct BotTarget {
 
 class BotEyes {
  public:
-  // The player's rifle, also while its object is inactive (a cut away), or nullptr.
+  // The player's rifle: an active one, else one whose object is inactive (a cut away), or nullptr.
   static SniperScriptLPFP* Rifle();
   // Where the shot ray starts; its forward is where the shot goes.
   static Transform* ShotOrigin(SniperScriptLPFP* rifle);

@@ -10,8 +10,8 @@ BotSkill BotSkill::FromSkill(float s) {
   BotSkill b;
   b.skill = s;
   b.reactionSeconds = 0.25f + 1.6f * u;
-  // Quadratic, so the upper half of the range stays near a steady hand.
-  b.aimErrorDegrees = 0.012f + 2.0f * u * u;
+  // Cubic, so the upper half of the range stays near a steady hand.
+  b.aimErrorDegrees = 0.01f + 1.8f * u * u * u;
   b.turnRate = 45.0f + 135.0f * s;
   b.scopedTurnRate = 12.0f + 33.0f * s;
   b.settleSeconds = 0.1f + 0.5f * u;

@@ -76,14 +76,17 @@ void MissionRunner::EndFrame() {
   Component* lc = lookup_.Get("LevelController_Korvid");
   if (!lc) return;
   if (!open_) {
+    if (done()) return;  // the run is over; this scene only waits for the stop
     open_ = true;
     current_ = MissionRecord{};
   }
-  current_.mission = NamedAccess::GetInt(lc, "Mission");
+  // Copied from the store when the controller starts; advanced again when the mission completes.
+  if (current_.mission == 0) current_.mission = NamedAccess::GetInt(lc, "Mission");
   if (Component* gm = lookup_.Get("GameManager_Korvid")) {
     if (!closed_) {
-      current_.kills = NamedAccess::GetInt(gm, "KillCount");
+      // The score holder counts a kill by a head shot under head shots only.
       current_.headShots = NamedAccess::GetInt(gm, "HeadshootCount");
+      current_.kills = NamedAccess::GetInt(gm, "KillCount") + current_.headShots;
     }
   }
   if (closed_) {

@@ -18,8 +18,8 @@ namespace sl::game {
 struct MissionRecord {
   int mission = 0;
   std::string result;  // "completed", "failed" or "unfinished"
-  int kills = 0;
-  int headShots = 0;
+  int kills = 0;       // enemies killed, by any shot
+  int headShots = 0;   // of them, by a shot to the head
   double seconds = 0.0;  // game time from the scene load to the end
   int gold = 0;
   int cash = 0;
