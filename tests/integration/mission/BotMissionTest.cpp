@@ -1,7 +1,8 @@
 // The bot plays the game from a fresh data folder, headless, as a person would: the menu, the
 // game scene's start panel (opened 1.5 s after the load), the opening view, play with kills,
 // the mission-complete panel with its reward saved, the claim, and the next mission loaded
-// under the loading screen; the analytics file tells the story in order. At skill 0 it loses.
+// under the loading screen; the analytics file tells the story in order. At skill 0 it runs out
+// of time in the timed mission 5 and restarts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "game/RegisterGameTypes.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/MissionRunner.h"
+#include "game/mission/LevelController_Korvid.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/weapon/NamedAccess.h"
 #include "game/weapon/SniperScriptLPFP.h"
@@ -60,6 +62,8 @@ class BotMissionTest : public sl::test::GameFixture {
     EXPECT_TRUE(Content::Install(SCOPELINE_CONTENT_DIR));
     PlayerPrefs::HasKey("FIRSTTIMEOPENING");
   }
+
+  ~BotMissionTest() override { LevelController_Korvid::runMissionOverride = 0; }
 
   void Start(float skill, int missions) {
     bot = new AutoPlayer(skill, 1);
@@ -150,8 +154,9 @@ TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission
   EXPECT_EQ(next, story.size()) << "found " << next << " of the four events in order among " << items.size();
 }
 
-TEST_F(BotMissionTest, AtSkillZeroItLosesAndRestarts) {
+TEST_F(BotMissionTest, AtSkillZeroItLosesTheTimedMissionAndRestarts) {
   if (!GameSceneHasMissions()) GTEST_SKIP() << "the game scene has no mission controller yet";
+  LevelController_Korvid::runMissionOverride = 5;
   Start(0.0f, 1);
   for (int f = 0; f < 60 * 420 && !book->done(); ++f) app->Frame();
   ASSERT_TRUE(book->done()) << "phase " << bot->phase();
