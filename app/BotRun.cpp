@@ -1,5 +1,8 @@
 #include "app/BotRun.h"
 
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
 
 #include "engine/core/Application.h"
@@ -23,6 +26,12 @@ game::MissionRunner* BotRun::Install(Application& app, const AppOptions& options
   s.cycle = options.missionCycle;
   // The level controller's debug override, read when the game scene is built.
   s.chooseMission = [](int mission) { game::LevelController_Korvid::runMissionOverride = mission; };
+  s.memoryMb = [] {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0.0, resident = 0.0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  };
   auto runner = std::make_unique<game::MissionRunner>(std::move(s));
   game::MissionRunner* raw = runner.get();
   app.AddSubsystem(std::move(runner));

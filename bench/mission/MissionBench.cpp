@@ -46,6 +46,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
   std::string out = "bench/results.json";
   std::string scene = "Game";
+  std::string content = SCOPELINE_CONTENT_DIR;
   double missionSeconds = 240.0;  // game seconds of the played mission at most
   double stressSeconds = 8.0;     // measured game seconds per soldier count
   std::vector<int> stress = {10, 50, 100, 200};
@@ -238,6 +239,7 @@ bool Parse(int argc, char** argv, Options& o) {
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
     if (a == "--out") o.out = next();
     else if (a == "--scene") o.scene = next();
+    else if (a == "--content") o.content = next();
     else if (a == "--mission-seconds") o.missionSeconds = std::atof(next().c_str());
     else if (a == "--stress-seconds") o.stressSeconds = std::atof(next().c_str());
     else if (a == "--skill") o.skill = static_cast<float>(std::atof(next().c_str()));
@@ -254,7 +256,7 @@ bool Parse(int argc, char** argv, Options& o) {
       }
     } else {
       std::fprintf(stderr,
-                   "usage: scopeline-bench [--out FILE] [--scene NAME] [--mission-seconds S] [--stress 10,50,100,200] "
+                   "usage: scopeline-bench [--out FILE] [--content DIR] [--scene NAME] [--mission-seconds S] [--stress 10,50,100,200] "
                    "[--stress-seconds S] [--skill 0..1] [--seed N]\n");
       return false;
     }
@@ -267,7 +269,7 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!Parse(argc, argv, o)) return 2;
-  sl::Paths::SetContentDir(SCOPELINE_CONTENT_DIR);
+  sl::Paths::SetContentDir(o.content);
   sl::game::RegisterGameTypes();
 
   nlohmann::json results;

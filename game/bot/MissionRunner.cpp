@@ -57,7 +57,8 @@ void MissionRunner::Close(const std::string& result) {
   closed_ = true;
   Debug::Log("Mission " + std::to_string(current_.mission) + " " + result + ": " + std::to_string(current_.kills) +
              " kills, " + std::to_string(current_.headShots) + " head shots, " +
-             std::to_string(static_cast<int>(current_.seconds)) + " s");
+             std::to_string(static_cast<int>(current_.seconds)) + " s" +
+             (settings_.memoryMb ? ", memory " + std::to_string(static_cast<int>(settings_.memoryMb())) + " MB" : ""));
 }
 
 void MissionRunner::Finish() {

@@ -32,6 +32,7 @@ class MissionRunner : public Subsystem {
     double timeoutSeconds = 600.0;    // game seconds before a mission counts as unfinished [> 0]
     std::vector<int> cycle;           // missions replayed in turn (empty: the saved progress)
     std::function<void(int mission)> chooseMission;  // sets the mission the scene being built plays
+    std::function<double()> memoryMb;  // the process's resident memory, logged with each mission
   };
 
   explicit MissionRunner(Settings settings);
