@@ -116,6 +116,13 @@ bool AutoPlayer::Panels(float) {
       phaseTime_ = -5.0f;
     return true;
   }
+  // The rate prompt covers the panels: "later".
+  if (phaseTime_ > kPanelDelay && !hands_.tapBusy() && Time::frameCount % 20 == 0)
+    if (Button* later = BotEyes::ButtonCallingWith("RateClick", false)) {
+      if (trace_) Debug::Log("bot: answers the rate prompt later");
+      hands_.TapButton(later);
+      return true;
+    }
   if (BotEyes::Shown(lc, "MissionFailedPanel")) {
     SetPhase("failed panel");
     hands_.ReleaseAll();
@@ -153,6 +160,7 @@ bool AutoPlayer::Panels(float) {
       Text* cashText = NamedAccess::RefOf<Text>(lc, "CashText");
       int cash = cashText ? BotEyes::NumberIn(cashText->text, 0) : 0;
       if (buy && price && static_cast<float>(cash) >= *price && hands_.TapButton(buy)) {
+        if (trace_) Debug::Log("bot: buys a health kit for " + std::to_string(*price) + " of " + std::to_string(cash));
         ++bought_;
         return true;
       }
@@ -160,6 +168,7 @@ bool AutoPlayer::Panels(float) {
     if (phaseTime_ > kPanelDelay * 1.5f && !hands_.tapBusy())
       if (Button* b = BotEyes::ButtonCalling("StartGame"))
         if (hands_.TapButton(b)) {
+          if (trace_) Debug::Log("bot: taps " + b->gameObject()->name());
           ++starts_;
           phaseTime_ = -3.0f;
         }

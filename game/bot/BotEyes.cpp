@@ -155,6 +155,17 @@ Button* BotEyes::ButtonCalling(const std::string& method, const std::string& arg
   return nullptr;
 }
 
+Button* BotEyes::ButtonCallingWith(const std::string& method, bool flag) {
+  for (Button* b : FindObjectsOfType<Button>()) {
+    if (!b->enabled() || !b->IsInteractable()) continue;
+    for (const PersistentCall& call : b->onClick.persistentCalls) {
+      const bool* v = std::get_if<bool>(&call.argument);
+      if (call.method == method && v && *v == flag) return b;
+    }
+  }
+  return nullptr;
+}
+
 int BotEyes::NumberIn(const std::string& text, int fallback) {
   size_t i = 0;
   while (i < text.size() && !std::isdigit(static_cast<unsigned char>(text[i])) && text[i] != '-') ++i;

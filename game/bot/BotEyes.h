@@ -58,6 +58,8 @@ class BotEyes {
   static bool Shown(Component* c, const std::string& field);
   // The shown, usable button whose click calls `method` (with this text argument when given).
   static Button* ButtonCalling(const std::string& method, const std::string& argument = "");
+  // The same for a call with this flag as its argument.
+  static Button* ButtonCallingWith(const std::string& method, bool flag);
   // A text's number ("1500", "3/3" → 3, "" → fallback).
   static int NumberIn(const std::string& text, int fallback);
   // The player's health as its health component (SimplePlayerHealth) shows it; 100 without one.
