@@ -30,6 +30,7 @@
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/RegisterGameTypes.h"
@@ -162,6 +163,13 @@ nlohmann::json MissionPhase(const Options& o, Series& series) {
     series.AddLastFrame();
   }
   sl::Profiler::SetEnabled(false);
+  // Free bodies (ragdolls) still awake at the end: each keeps the physics step busy.
+  int awake = 0, free = 0;
+  for (sl::Rigidbody* rb : sl::FindObjectsOfType<sl::Rigidbody>()) {
+    if (rb->isKinematic()) continue;
+    ++free;
+    awake += rb->IsSleeping() ? 0 : 1;
+  }
   book->Finish();
   nlohmann::json j = StatsOf(series);
   j["scene"] = o.scene;
@@ -170,6 +178,8 @@ nlohmann::json MissionPhase(const Options& o, Series& series) {
     const auto& r = book->records().front();
     j["mission"] = {{"mission", r.mission}, {"result", r.result}, {"kills", r.kills}, {"seconds", r.seconds}};
   }
+  j["free_bodies"] = free;
+  j["free_bodies_awake"] = awake;
   j["frame_series_ms"] = series.frame;
   j["peak_memory_mb"] = PeakMemoryMb();
   return j;
