@@ -176,7 +176,7 @@ bool AutoPlayer::Panels(float) {
   }
   // The opening view without the panel: the start control alone.
   SniperScriptLPFP* rifle = FindRifle();
-  if (!rifle || !rifle->gameObject()->activeInHierarchy()) {
+  if ((!rifle || !rifle->gameObject()->activeInHierarchy()) && Time::frameCount % 10 == 0) {
     if (Button* b = BotEyes::ButtonCalling("StartGame")) {
       SetPhase("opening view");
       if (phaseTime_ > kPanelDelay && hands_.TapButton(b)) {
@@ -342,6 +342,7 @@ void AutoPlayer::Play(float dt) {
     }
 
   if (BotEyes::PlayerHealth(lookup_.Get("SimplePlayerHealth")) < kLowHealth && healWait_ <= 0.0f && hands_.TapControl("BuyHelath")) {
+    if (trace_) Debug::Log("bot: uses the health kit");
     ++heals_;
     healWait_ = 3.0f;
     return;
