@@ -176,7 +176,7 @@ bool AutoPlayer::Panels(float) {
   }
   // The opening view without the panel: the start control alone.
   SniperScriptLPFP* rifle = FindRifle();
-  if ((!rifle || !rifle->gameObject()->activeInHierarchy()) && Time::frameCount % 10 == 0) {
+  if ((!rifle || !rifle->gameObject()->activeInHierarchy()) && (phase_ == "opening view" || Time::frameCount % 10 == 0)) {
     if (Button* b = BotEyes::ButtonCalling("StartGame")) {
       SetPhase("opening view");
       if (phaseTime_ > kPanelDelay && hands_.TapButton(b)) {
