@@ -31,6 +31,18 @@ void AppOptions::Declare(CLI::App& cli) {
       ->expected(0, 1);
   cli.add_option("--screenshot", screenshot, "Write a PNG of the window to this file (see --at)");
   cli.add_option("--at", at, "Game time of the screenshot, seconds")->check(CLI::NonNegativeNumber);
+  cli.add_flag("--bot", bot, "The autoplay player plays (menus, missions, panels)");
+  cli.add_option("--bot-skill", botSkill, "Skill of the autoplay player, 0 to 1 (reaction time and aim error)")
+      ->check(CLI::Range(0.0f, 1.0f));
+  cli.add_flag("--bot-trace", botTrace, "The autoplay player logs its phases and every shot");
+  cli.add_option("--missions", missions, "Play this many missions in a row from the saved progress, then stop")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--mission-timeout", missionTimeout,
+                 "Game seconds after which a mission is reported unfinished and the run moves on")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--mission-cycle", missionCycle, "Missions replayed in turn, such as 1,2,5")
+      ->delimiter(',')
+      ->check(CLI::Range(1, 8));
   cli.add_option("--mission", mission, "Play this mission (1 to 8) whatever the saved progress says")
       ->check(CLI::Range(1, 8));
   cli.add_option("--width", width, "Window width, pixels")->check(CLI::Range(64, 8192));

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the scopeline executable.
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -28,6 +29,12 @@ struct AppOptions {
   std::string checkContentDir;  // its folder; empty: the content folder
   std::string screenshot;  // PNG written at `at` seconds of game time (windowed runs)
   float at = 0.0f;
+  bool bot = false;        // the autoplay player plays
+  float botSkill = 0.8f;   // [0, 1]: its reaction time and aim error
+  bool botTrace = false;   // the bot logs what it does
+  int missions = 0;        // missions to play in a row, then stop (0: no limit)
+  double missionTimeout = 600.0;  // game seconds before a mission counts as unfinished
+  std::vector<int> missionCycle;  // missions replayed in turn through the debug override
   int mission = 0;  // debug mission override for the run (1 to 8); 0: the saved mission
   int width = 1280;  // window size, pixels
   int height = 720;

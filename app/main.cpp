@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/BotRun.h"
 #include "app/Summary.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     sl::Content::Install(opt.contentDir);
+    sl::game::MissionRunner* missions = sl::BotRun::Install(app, opt);
     // Open (and, after a crash, recover) the saved store before the first frame.
     sl::PlayerPrefs::HasKey("FIRSTTIMEOPENING");
     // A scene started directly gets the first-run defaults the start-up scene would have written.
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
     }
     app.Run();
     app.Shutdown();
+    sl::BotRun::Fill(summary, missions);
     summary.frames = app.frameStats().frames;
     summary.meanFrameMs = app.frameStats().meanMs();
     summary.worstFrameMs = app.frameStats().worstMs;

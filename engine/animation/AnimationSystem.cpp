@@ -1,8 +1,10 @@
 #include "engine/animation/AnimationSystem.h"
+#include "engine/core/Profiler.h"
 
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
+
 
 namespace sl {
 
@@ -17,6 +19,8 @@ int AnimationSystem::animatorCount() const {
 }
 
 void AnimationSystem::AfterUpdate(float dt) {
+  static const int kAnimationScope = Profiler::Id("animation");
+  ProfileScope scope(kAnimationScope);
   // Animators made during this pass start next frame.
   const size_t n = animators_.size();
   bool dead = false;

@@ -1,4 +1,5 @@
 #include "engine/core/Application.h"
+#include "engine/core/Profiler.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -129,6 +130,14 @@ void Application::AdvanceTime() {
   fixedAccumulator_ += sdt;
 }
 
+namespace {
+// The frame passes the benchmark reports on.
+const int kFixedPass = Profiler::Id("fixed update");
+const int kUpdatePass = Profiler::Id("update");
+const int kSchedulerPass = Profiler::Id("delayed calls");
+const int kLatePass = Profiler::Id("late update");
+}  // namespace
+
 void Application::Frame() {
   auto start = std::chrono::steady_clock::now();
   // 1. Main-thread work posted by services, platform events, time.
@@ -148,7 +157,10 @@ void Application::Frame() {
       Time::inFixedTimeStep = true;
       Time::deltaTime = static_cast<float>(fdt);
       Time::fixedTime += static_cast<float>(fdt);
-      world_.RunFixedUpdate();
+      {
+        ProfileScope scope(kFixedPass);
+        world_.RunFixedUpdate();
+      }
       ForEachSubsystem([&](Subsystem& s) { s.FixedStep(static_cast<float>(fdt)); });
       Time::inFixedTimeStep = false;
       Time::deltaTime = frameDelta;
@@ -156,13 +168,22 @@ void Application::Frame() {
     if (steps == maxSteps) fixedAccumulator_ = std::min(fixedAccumulator_, fdt);
 
     // 3. Start and Update.
-    world_.RunStartAndUpdate();
+    {
+      ProfileScope scope(kUpdatePass);
+      world_.RunStartAndUpdate();
+    }
     // 4. Delayed calls and sequences.
-    world_.RunScheduler(Time::timeAsDouble, static_cast<double>(Time::unscaledTime), Time::frameCount);
+    {
+      ProfileScope scope(kSchedulerPass);
+      world_.RunScheduler(Time::timeAsDouble, static_cast<double>(Time::unscaledTime), Time::frameCount);
+    }
     // 5. Agents, animators, root motion, IK.
     ForEachSubsystem([&](Subsystem& s) { s.AfterUpdate(Time::deltaTime); });
     // 6. LateUpdate.
-    world_.RunLateUpdate();
+    {
+      ProfileScope scope(kLatePass);
+      world_.RunLateUpdate();
+    }
     // 7. Destruction and scene change.
     world_.AdvanceLoads(Time::unscaledDeltaTime);
     world_.EndOfFrame();
@@ -179,6 +200,7 @@ void Application::Frame() {
   stats_.frames += 1;
   stats_.totalMs += ms;
   stats_.worstMs = std::max(stats_.worstMs, ms);
+  Profiler::EndFrame(ms);
 
   if (!config_.headless && targetFrameRate_ > 0) {
     auto budget = std::chrono::duration<double>(1.0 / targetFrameRate_);

@@ -28,6 +28,8 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) {
 
 void SceneManager::SetLoader(Loader loader) { World::Current().loader = std::move(loader); }
 
+SceneManager::Loader SceneManager::loader() { return World::Current().loader; }
+
 void SceneManager::LoadScene(const std::string& name) { World::Current().RequestLoad(name, nullptr); }
 
 void SceneManager::LoadScene(int buildIndex) {

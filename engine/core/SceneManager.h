@@ -28,6 +28,8 @@ class SceneManager {
   // A scene made in code; it takes precedence over the content loader.
   static void RegisterScene(const std::string& name, Builder builder);
   static void SetLoader(Loader loader);
+  // The loader in use (empty when none is set), so a caller can wrap it.
+  static Loader loader();
 
   static void LoadScene(const std::string& name);
   static void LoadScene(int buildIndex);

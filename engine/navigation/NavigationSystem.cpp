@@ -1,4 +1,5 @@
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/core/Profiler.h"
 
 #include <algorithm>
 
@@ -6,6 +7,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshSurface.h"
+
 
 namespace sl {
 
@@ -94,6 +96,8 @@ const NavMeshData* NavigationSystem::MeshNear(const Vector3& p, const Vector3& h
 }
 
 void NavigationSystem::AfterUpdate(float dt) {
+  static const int kNavigationScope = Profiler::Id("navigation");
+  ProfileScope scope(kNavigationScope);
   BuildPending();
   stepping_ = true;
   // Agents added during the step wait for the next frame.

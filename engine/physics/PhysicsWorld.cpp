@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/core/Profiler.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -21,6 +22,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+
 
 namespace sl {
 
@@ -1465,6 +1467,8 @@ PhysicsWorld* PhysicsWorld::Find() { return current_; }
 
 void PhysicsWorld::FixedStep(float dt) {
   if (dt <= 0.0f) return;
+  static const int kPhysicsScope = Profiler::Id("physics");
+  ProfileScope scope(kPhysicsScope);
   impl_->Step(dt);
 }
 

@@ -1,4 +1,5 @@
 #include "game/ai/StateController.h"
+#include "engine/core/Profiler.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "game/ai/GeneralStats.h"
 #include "game/ai/State.h"
 #include "game/weapon/HealthManager.h"
+
 
 namespace sl::game {
 
@@ -93,6 +95,8 @@ void StateController::Start() {
 void StateController::Update() {
   checkedOnLoop = false;
   if (!aiActive) return;
+  static const int kAiScope = Profiler::Id("ai");
+  ProfileScope scope(kAiScope);
   // Held for the tick: a transition may replace currentState while the state runs.
   std::shared_ptr<State> s = currentState;
   if (s) s->UpdateState(this);

@@ -1,0 +1,110 @@
+#include "game/bot/MissionRunner.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Profiler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/GameObject.h"
+#include "game/weapon/NamedAccess.h"
+
+namespace sl::game {
+
+namespace {
+bool Shown(Component* c, const char* field) {
+  GameObject* go = NamedAccess::ObjectOf(c, field);
+  return go && go->activeInHierarchy();
+}
+// The longest the run waits, after its last mission, for the claim or restart to reload.
+constexpr double kGraceSeconds = 30.0;
+}  // namespace
+
+MissionRunner::MissionRunner(Settings settings) : settings_(std::move(settings)) {
+  if (settings_.timeoutSeconds <= 0.0) settings_.timeoutSeconds = 600.0;
+}
+
+void MissionRunner::BeforeMissionLoad() {
+  if (!settings_.cycle.empty() && settings_.chooseMission)
+    settings_.chooseMission(CycleMission(static_cast<int>(records_.size())));
+}
+
+void MissionRunner::HookLoader(const std::string& sceneName) {
+  SceneManager::Loader inner = SceneManager::loader();
+  SceneManager::SetLoader([this, inner, sceneName](const std::string& name, Scene& scene) {
+    if (name == sceneName) BeforeMissionLoad();
+    return inner ? inner(name, scene) : false;
+  });
+}
+
+int MissionRunner::CycleMission(int k) const {
+  if (settings_.cycle.empty()) return 0;
+  return settings_.cycle[static_cast<size_t>(k) % settings_.cycle.size()];
+}
+
+void MissionRunner::OnSceneLoaded(Scene&) {
+  if (open_ && !closed_) Close("unfinished");  // left the scene without an end
+  open_ = false;
+  closed_ = false;
+  sceneSeconds_ = 0.0;
+  lookup_.Clear();
+  if (done()) Application::Quit();
+}
+
+void MissionRunner::Close(const std::string& result) {
+  current_.result = result;
+  current_.seconds = sceneSeconds_;
+  records_.push_back(current_);
+  closed_ = true;
+  Debug::Log("Mission " + std::to_string(current_.mission) + " " + result + ": " + std::to_string(current_.kills) +
+             " kills, " + std::to_string(current_.headShots) + " head shots, " +
+             std::to_string(static_cast<int>(current_.seconds)) + " s" +
+             (settings_.memoryMb ? ", memory " + std::to_string(static_cast<int>(settings_.memoryMb())) + " MB" : ""));
+}
+
+void MissionRunner::Finish() {
+  if (open_ && !closed_) Close("unfinished");
+  open_ = false;
+}
+
+void MissionRunner::EndFrame() {
+  static const int kBookScope = Profiler::Id("bot");
+  ProfileScope scope(kBookScope);
+  sceneSeconds_ += Time::deltaTime;
+  if (done()) {
+    graceSeconds_ += Time::unscaledDeltaTime;
+    if (graceSeconds_ > kGraceSeconds) Application::Quit();
+  }
+  Component* lc = lookup_.Get("LevelController_Korvid");
+  if (!lc) return;
+  if (!open_) {
+    if (done()) return;  // the run is over; this scene only waits for the stop
+    open_ = true;
+    current_ = MissionRecord{};
+  }
+  // Copied from the store when the controller starts; advanced again when the mission completes.
+  if (current_.mission == 0) current_.mission = NamedAccess::GetInt(lc, "Mission");
+  if (Component* gm = lookup_.Get("GameManager_Korvid")) {
+    if (!closed_) {
+      // The score holder counts a kill by a head shot under head shots only.
+      current_.headShots = NamedAccess::GetInt(gm, "HeadshootCount");
+      current_.kills = NamedAccess::GetInt(gm, "KillCount") + current_.headShots;
+    }
+  }
+  if (closed_) {
+    // The reward is paid a few seconds into the complete panel.
+    if (!records_.empty() && records_.back().result == "completed")
+      if (Component* mc = lookup_.Get("MissionComplete")) {
+        records_.back().gold = NamedAccess::GetInt(mc, "AllGold");
+        records_.back().cash = NamedAccess::GetInt(mc, "AllXP");
+      }
+    return;
+  }
+  if (Shown(lc, "MissionCompletePanel")) Close("completed");
+  else if (Shown(lc, "MissionFailedPanel")) Close("failed");
+  else if (sceneSeconds_ >= settings_.timeoutSeconds) {
+    Close("unfinished");
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name());
+  }
+}
+
+}  // namespace sl::game
