@@ -135,7 +135,8 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::OnEnable() {
-  if (playOnAwake && !played_) Play();
+  // A played-out effect plays again when shown again (pooled markers are reused this way).
+  if (playOnAwake && (!played_ || finished_)) Play();
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime); }

@@ -28,7 +28,7 @@ class ParticleSystem : public Renderer {
 
   float duration = 1.0f;         // seconds of emission per play, > 0
   bool looping = false;          // emits again each duration
-  bool playOnAwake = true;       // plays when first enabled
+  bool playOnAwake = true;       // plays when enabled, first or after playing out
   float startLifetime = 1.0f;    // seconds, > 0
   float lifetimeVariation = 0.2f;  // 0..1, fraction a lifetime may be shorter
   float startSpeed = 5.0f;       // units per second

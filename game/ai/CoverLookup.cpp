@@ -15,6 +15,7 @@ void CoverLookup::Reflect(TypeBuilder<CoverLookup>& t) {
 }
 
 void CoverLookup::Setup(LayerMask coverMask) {
+  scanned = true;
   allCoverSpots.clear();
   covers.clear();
   coverHashCodes.clear();

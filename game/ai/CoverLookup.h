@@ -22,6 +22,7 @@ class CoverLookup : public Component {
   std::vector<ObjectRef<GameObject>> covers;        // the cover objects, in scan order
   std::vector<int> coverHashCodes;                  // identity of each cover object
   std::map<float, Vector3> filteredSpots;           // squared distance to the soldier -> spot, per request
+  bool scanned = false;                             // Setup has run
 
   // Scans the objects on coverMask and computes their spots; once per scene.
   void Setup(LayerMask coverMask);

@@ -76,10 +76,9 @@ void StateController::Awake() {
     gc->SetTag("GameController");
   }
   coverLookup = gc->GetComponent<CoverLookup>();
-  if (!coverLookup) {
-    coverLookup = gc->AddComponent<CoverLookup>();
-    coverLookup->Setup(generalStats ? generalStats->coverMask : LayerMask(0));
-  }
+  if (!coverLookup) coverLookup = gc->AddComponent<CoverLookup>();
+  // The first soldier scans, also when the scene brought the lookup along.
+  if (!coverLookup->scanned) coverLookup->Setup(generalStats ? generalStats->coverMask : LayerMask(0));
 
   if (AiSceneLinks::AlarmEnemy()) {
     viewRadius = 0.0f;

@@ -126,6 +126,31 @@ TEST_F(EffectsTest, EveryPresetPlaysAndEndsOnceStopped) {
   }
 }
 
+TEST_F(EffectsTest, AHiddenPlayedOutEffectPlaysAgainWhenShownAgain) {
+  // A pooled marker: a burst that hides its object when done, then is shown again for reuse.
+  GameObject* go = GameObject::Create("Marker");
+  go->SetActive(false);
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->burstCount = 5;
+  ps->duration = 0.1f;
+  ps->startLifetime = 0.2f;
+  ps->stopAction = ParticleStopAction::Disable;
+  for (int use = 0; use < 2; ++use) {
+    SCOPED_TRACE(use);
+    go->SetActive(true);
+    app.Frame();
+    EXPECT_EQ(ps->particleCount(), 5);
+    app.RunFor(0.5f);
+    EXPECT_FALSE(go->activeSelf()) << "played out, the marker hides itself";
+  }
+  // Shown again while still playing, it goes on with the particles it has.
+  go->SetActive(true);
+  app.Frame();
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_EQ(ps->particleCount(), 5);
+}
+
 TEST_F(EffectsTest, ParticleQuadsFaceTheCameraWithColourOverLife) {
   ParticleSystem* ps = Emitter({0, 0, 10});
   ps->startSpeed = 0.0f;

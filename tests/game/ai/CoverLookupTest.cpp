@@ -69,6 +69,19 @@ TEST_F(Covers, ScanFindsSpotsOnTheMeshAroundActiveCoversOnly) {
   EXPECT_NE(id, hidden->GetHashCode()) << "a cover hidden at scan time is never offered";
 }
 
+TEST_F(Covers, ALookupPlacedWithTheSceneIsScannedOnceByTheFirstSoldier) {
+  lookup->gameObject()->SetTag("GameController");
+  Cover({0, 0.75f, 8}, {2, 1.5f, 1});
+  BuildNav();
+  Player({0, 0, 30});
+  Soldier({0, 0, 0});
+  ASSERT_EQ(lookup->covers.size(), 1u);
+  EXPECT_EQ(lookup->allCoverSpots[0].size(), 12u);
+  Cover({8, 0.75f, 8}, {2, 1.5f, 1});
+  Soldier({3, 0, 0});
+  EXPECT_EQ(lookup->covers.size(), 1u) << "cover placed after the first soldier is never offered";
+}
+
 TEST_F(Covers, FilterTable) {
   GameObject* a = Cover({-3, 0.75f, 6}, {2, 1.5f, 1});
   GameObject* b = Cover({4, 0.75f, 10}, {2, 1.5f, 1});

@@ -1,0 +1,1081 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/Game.json: the walled desert town that all eight missions play in.
+
+The level is the tables below (buildings, walls, cover, firing positions, spawn groups, HUD
+lines); the functions after them turn the tables into scene objects. Before writing, the script
+checks what makes the level playable: every spawn point stands on open ground inside the walls,
+lies 40 to 140 units from its mission's firing position and can be seen from there over the
+buildings. Run it from anywhere; it also writes the alarm variant of the soldiers' animator
+(content/animators/soldier_alarm.json, generated from content/animators/soldier.json).
+
+    python3 scripts/make_game_scene.py [--check]   # --check: verify only, write nothing
+"""
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CONTENT = os.path.join(ROOT, "content")
+
+# ---------------------------------------------------------------------------------------------
+# Layers, tags, numbers the game reads
+# ---------------------------------------------------------------------------------------------
+COVER_LAYER = 10
+AGENT_RADIUS = 0.4
+TOWN_HALF = 118.0            # the walls' centre lines, from the town centre
+RIFLE_REACH = 150.0
+MIN_RANGE, MAX_RANGE = 40.0, 140.0
+EYE = 1.6                    # the player's eye above the floor of a firing position
+AIM_HEIGHT = 1.2             # the player's origin above the floor: the point soldiers look and shoot at
+SOLDIER_EYE = 1.5            # where a soldier looks from, above its feet
+TARGET_HEIGHT = 1.2          # chest height of someone on the ground
+
+GRENADE_PRICE = 150.0
+HEALTH_PRICE = 200.0
+# Score per event: a mission of 8-12 kills pays about 300-600 cash (rifles cost 1,000-20,000).
+SCORES = {"KillScore": 40, "HeadShootScore": 10, "BarelScore": 15, "CarScore": 30,
+          "BossScore": 100, "TimeScore": 5,
+          "KillReward": 40, "BossReward": 100, "HeadShootReward": 10, "BarelReward": 15, "CarReward": 30,
+          "TimeReward": 5}
+START_TIME = 30.0            # the time-limited missions' base; every timed spawn adds to it
+
+# ---------------------------------------------------------------------------------------------
+# The town: streets (drawn only), buildings, walls, towers
+# ---------------------------------------------------------------------------------------------
+# Street strips: name, x0, x1, z0, z1
+STREETS = [
+    ("Main Street", -7, 7, -117, 102),
+    ("Cross Street", -117, 117, -7, 7),
+    ("West Road", -78, -70, -117, 117),
+    ("South Road", -117, 117, -66, -58),
+    ("North Road", -117, 58, 58, 66),
+    ("East Road", 68, 76, -117, 58),
+]
+PLAZA = ("Market Plaza", -25, 25, -25, 25)
+LANDING_FIELD = ("Landing Field", 64, 112, 64, 112)
+
+# Buildings: name, centre x, centre z, width (x), depth (z), height, material, door side (N/S/E/W)
+BUILDINGS = [
+    ("Inn", -98, 92, 28, 22, 6, "Stucco", "E"),
+    ("Merchant House", -98, 40, 26, 20, 9, "StuccoOchre", "E"),
+    ("Bakery", -100, 18, 22, 12, 5, "StuccoRose", "E"),
+    ("Mosque Hall", -98, -25, 26, 22, 7, "Stucco", "E"),
+    ("Tannery", -100, -48, 20, 8, 4, "StuccoRose", "E"),
+    ("Caravanserai", -98, -90, 26, 26, 8, "StuccoOchre", "N"),
+    ("Long House West", -56, 32, 10, 44, 8, "Stucco", "W"),
+    ("Long House East", -42, 32, 10, 44, 6, "StuccoOchre", "E"),
+    ("Clock House", -22, 45, 14, 12, 12, "StuccoRose", "S"),
+    ("Stables", -58, 92, 18, 30, 5, "Concrete", "E"),
+    ("Police Post", -50, -28, 20, 22, 7, "Stucco", "E"),
+    ("Pharmacy", -24, -45, 16, 12, 5, "StuccoOchre", "N"),
+    ("Granary", -50, -96, 22, 20, 6, "StuccoRose", "N"),
+    ("Water Works", -22, -88, 12, 16, 6, "Stucco", "E"),
+    ("Tea House", 24, 44, 14, 16, 6, "StuccoOchre", "S"),
+    ("Hotel", 48, 42, 16, 18, 9, "Stucco", "W"),
+    ("Post Office", 50, 16, 14, 12, 5, "StuccoRose", "W"),
+    ("Bank", 40, -28, 18, 16, 8, "StuccoOchre", "W"),
+    ("Bazaar Shop", 22, -45, 12, 10, 5, "StuccoRose", "W"),
+    ("Garage", 97, 45, 24, 14, 7, "StuccoRose", "W"),
+    ("Town Hall", 97, 20, 24, 16, 11, "StuccoOchre", "W"),
+    ("Fuel Office", 97, -25, 24, 20, 6, "Stucco", "W"),
+    ("Depot Warehouse", 22, -92, 20, 24, 7, "Concrete", "E"),
+    ("Barracks", 0, 108, 44, 10, 6, "Concrete", "S"),
+    ("Hangar", 52, 92, 14, 28, 8, "Steel", "E"),
+]
+
+# Walls: name, centre x, centre z, width, depth, height, material
+T = TOWN_HALF
+WALLS = [
+    ("Wall North", 0, T, 2 * T + 2, 2, 5, "SandDark"),
+    ("Wall South West", -64, -T, T - 6 + 2, 2, 5, "SandDark"),
+    ("Wall South East", 64, -T, T - 6 + 2, 2, 5, "SandDark"),
+    ("Gate Arch", 0, -T, 12, 2, 1.5, "SandDark"),  # low sill of the closed south gate
+    ("Wall West", -T, 0, 2, 2 * T, 5, "SandDark"),
+    ("Wall East", T, 0, 2, 2 * T, 5, "SandDark"),
+    ("Yard Wall West", -42, 88, 1, 32, 2.2, "Concrete"),
+    ("Yard Wall East", 40, 84, 1, 24, 2.2, "Concrete"),
+    ("Depot Fence North", 78, -70, 60, 0.6, 1.8, "Steel"),
+]
+
+# Firing positions, one per mission: name, x, z, floor height, tower (its own structure) or the
+# building whose roof it is, and the point the player faces at the start.
+FIRING = [
+    # mission 1: the barracks yard from the minaret at the market's north-west corner
+    ("Minaret", 16, 18, 16, "tower", (0, 88)),
+    # mission 2: the depot from the bank's roof
+    ("Bank Roof", 42, -32, 8, "Bank", (75, -90)),
+    # mission 3: the west road from the south-west watchtower
+    ("South West Watchtower", -90, -70, 14, "tower", (-74, 0)),
+    # mission 4: the landing field from the east wall tower
+    ("East Wall Tower", 114, 28, 15, "tower", (85, 86)),
+    # mission 5: the south-west lot from the water tower
+    ("Water Tower", -12, -102, 16, "tower", (-46, -56)),
+    # mission 6: the west road from the north-west watchtower
+    ("North West Watchtower", -64, 70, 14, "tower", (-74, -10)),
+    # mission 7: the market from the tower east of it
+    ("Bazaar Tower", 60, -10, 16, "tower", (0, 0)),
+    # mission 8: the market from the signal tower west of it
+    ("Signal Tower", -64, -12, 15, "tower", (0, 0)),
+]
+TOWER_SIZE = 5.0
+LEDGE = 0.2                  # the ledge's overhang around a tower's top
+TOWER_SPOT_FORWARD = 1.0     # the player stands this far from a tower's middle towards the enemies
+
+
+def player_spot(firing):
+    """The player's place at a firing position: near the front of a tower, as given on a roof."""
+    name, x, z, h, kind, face = firing
+    if kind == "tower":
+        r = math.radians(math.atan2(face[0] - x, face[1] - z) * 180 / math.pi)
+        x, z = x + math.sin(r) * TOWER_SPOT_FORWARD, z + math.cos(r) * TOWER_SPOT_FORWARD
+    return (name, round(x, 3), round(z, 3), h, kind, face)
+
+
+SPOTS = [player_spot(f) for f in FIRING]
+# the sandbags in front of the player: distance of their middle, height; 0.5 deep
+NEST_FRONT, NEST_HEIGHT, NEST_DEPTH = 1.0, 0.6, 0.5
+
+# ---------------------------------------------------------------------------------------------
+# Cover (layer 10): kinds and pieces
+# ---------------------------------------------------------------------------------------------
+# kind: size (x, y, z), material, tag
+COVER_KINDS = {
+    "crate": ((1.3, 1.3, 1.3), "Crate", ""),
+    "crates": ((2.6, 1.3, 1.3), "Crate", ""),
+    "sandbags": ((3.2, 1.1, 0.9), "Sandbag", "Dirt"),
+    "low wall": ((4.0, 1.3, 0.5), "Concrete", "Concrete"),
+    "barrier": ((3.0, 1.0, 0.6), "Concrete", "Concrete"),
+    "truck": ((2.5, 2.0, 6.5), "VehicleOlive", "Metal"),
+    "car": ((1.9, 1.4, 4.3), "VehicleRust", "Metal"),
+    "container": ((2.5, 2.6, 6.0), "ContainerBlue", "Metal"),
+    "stall": ((3.0, 1.2, 1.6), "GunWood", ""),
+}
+# kind, x, z, yaw (degrees)
+COVER = [
+    # barracks yard
+    ("sandbags", -30, 84, 0), ("sandbags", -14, 86, 20), ("sandbags", 6, 82, -10), ("sandbags", 24, 94, 0),
+    ("truck", -18, 96, 90), ("truck", 14, 90, 80), ("crates", -2, 94, 0), ("crate", 30, 82, 15),
+    ("crate", -34, 95, 0), ("barrier", -6, 74, 0), ("barrier", 18, 76, 0),
+    # market
+    ("stall", -14, -12, 0), ("stall", -4, -16, 0), ("stall", 10, -14, 0), ("stall", 15, 10, 90),
+    ("stall", -16, 10, 90), ("crates", 2, 14, 0), ("car", -10, 2, 90), ("car", 12, -2, 0),
+    ("crate", 18, -18, 0), ("crate", -20, -20, 30), ("low wall", 0, -22, 0), ("low wall", 0, 22, 0),
+    # depot
+    ("container", 52, -84, 0), ("container", 64, -96, 90), ("container", 88, -82, 0), ("container", 100, -100, 90),
+    ("crates", 76, -88, 0), ("crates", 58, -104, 90), ("truck", 96, -92, 0), ("sandbags", 70, -78, 0),
+    ("crate", 82, -102, 0), ("crate", 46, -98, 20),
+    # south-west lot and south road
+    ("car", -60, -62, 90), ("sandbags", -44, -56, 0), ("crates", -36, -60, 0), ("low wall", -56, -54, 0),
+    ("crate", -66, -50, 0), ("barrier", -30, -54, 90), ("truck", -48, -66, 90),
+    # west road
+    ("car", -74, 40, 0), ("crates", -71, 10, 90), ("sandbags", -76, -20, 90), ("crate", -72, -40, 0),
+    ("car", -75, 22, 10), ("barrier", -72, 52, 90),
+    # landing field edge
+    ("container", 66, 100, 0), ("crates", 108, 70, 0), ("barrier", 80, 66, 0), ("barrier", 96, 66, 0),
+    # streets
+    ("car", 3, 40, 0), ("car", 72, 0, 0), ("truck", 72, -40, 0), ("crates", -3, -40, 0),
+    ("crate", 30, 2, 0), ("car", -40, 3, 90), ("sandbags", 58, -58, 0), ("barrier", 3, 62, 90),
+]
+
+# ---------------------------------------------------------------------------------------------
+# Spawn groups (18, by index) and the missions that read them
+# ---------------------------------------------------------------------------------------------
+SOLDIER = "soldier"
+SOLDIER_ALARM = "soldier alarm"
+# index: name, template kind (None: its characters come later), counts, points (x, z)
+GROUPS = [
+    ("Yard Soldiers West", SOLDIER, [3, 4], [(-30, 78), (-22, 92), (-10, 80), (-30, 100)]),
+    ("Depot Guards South", SOLDIER_ALARM, [3, 4], [(50, -94), (62, -88), (74, -104), (56, -76)]),
+    ("Lot Patrol", SOLDIER, [2, 3], [(-58, -48), (-40, -50), (-52, -60), (-34, -64)]),
+    ("Yard Soldiers Centre", SOLDIER, [3, 4], [(0, 88), (8, 98), (-6, 100), (10, 78)]),
+    ("Depot Guards North", SOLDIER_ALARM, [3, 4], [(84, -76), (96, -84), (104, -74), (80, -96)]),
+    ("South Road Patrol", SOLDIER, [2, 3], [(-64, -62), (-24, -62), (-44, -62), (-34, -62)]),
+    ("Yard Soldiers East", SOLDIER, [2, 3, 4], [(22, 86), (30, 98), (28, 76), (18, 100)]),
+    ("Depot Guards East", SOLDIER_ALARM, [2, 3, 4], [(104, -90), (92, -106), (110, -104), (70, -92)]),
+    ("Lot Sentries", SOLDIER, [2, 3], [(-64, -56), (-36, -46), (-48, -46), (-40, -56)]),
+    ("West Road Zombies", None, [6, 8, 10], [(-74, -30), (-74, -6), (-74, 18), (-74, 30), (-66, 4), (-75, 8)]),
+    ("West Road Townsfolk", None, [3], [(-74, 2), (-73, 26), (-73, -14), (-73, -28)]),
+    ("Landing Field Townsfolk", None, [2], [(80, 80), (96, 92), (88, 104), (104, 82)]),
+    ("Landing Field Aliens", None, [1, 6, 8], [(76, 90), (100, 100), (84, 72), (106, 94), (92, 80), (70, 106)]),
+    ("West Road Families", None, [3], [(-74, -24), (-73, 4), (-74, 28), (-75, -36)]),
+    ("Market Townsfolk", None, [3], [(-6, -6), (6, 8), (-12, 14), (14, -10)]),
+    ("Market Shoppers", None, [3], [(8, -8), (-8, 6), (4, 18), (-16, -4)]),
+    ("Market Gunmen", None, [4, 5, 6], [(-18, -18), (24, 12), (-4, 18), (18, -16), (-20, 4), (6, -20)]),
+    ("Market Police", None, [3, 4], [(-22, 22), (18, -22), (20, 8), (-22, -10)]),
+]
+# mission -> the groups it spawns (for the range and sight checks)
+MISSION_GROUPS = {1: [0, 3, 6], 2: [1, 4, 7], 3: [10, 9], 4: [11, 12], 5: [2, 5, 8], 6: [13, 9],
+                  7: [14, 16, 17], 8: [15, 16, 17]}
+
+BARREL_POINTS = [(-8, 84), (16, 84), (60, -90), (86, -98), (-50, -52), (-72, 0), (-4, -8), (10, 20),
+                 (-36, -58), (90, -78)]
+UFO_ALERT_POINTS = [(80, 100), (98, 98), (84, 78), (100, 76)]
+
+# ---------------------------------------------------------------------------------------------
+# Objective lines (slot: HUD label, start-panel title, start-panel hint). Slot 1 is never used.
+# ---------------------------------------------------------------------------------------------
+OBJECTIVES = [
+    ("Soldiers", "Eliminate every soldier", "They take cover and shoot back."),
+    ("Unused", "", ""),
+    ("Barrels", "Explosive barrels", "A hit blasts everyone near it."),
+    ("Zombies", "Stop the zombies", "Never hit a civilian."),
+    ("Enemies", "Stop the attackers", "Keep the townsfolk alive."),
+    ("Time limit", "Beat the clock", "Every kill has to come before the time runs out."),
+    ("Garrison", "Silence the garrison", "A wounded soldier sounds the alarm."),
+]
+# HUD and start-panel row of each slot: the enemy lines share the first row (one shows at a time)
+OBJECTIVE_ROW = {0: 0, 3: 0, 4: 0, 6: 0, 2: 1, 5: 2, 1: 3}
+
+# ---------------------------------------------------------------------------------------------
+# Geometry helpers and checks
+# ---------------------------------------------------------------------------------------------
+
+
+def building_boxes():
+    """Axis-aligned solids that block sight: (name, x0, x1, z0, z1, height)."""
+    out = []
+    for name, x, z, w, d, h, _, _ in BUILDINGS:
+        out.append((name, x - w / 2, x + w / 2, z - d / 2, z + d / 2, h))
+    for name, x, z, w, d, h, _ in WALLS:
+        out.append((name, x - w / 2, x + w / 2, z - d / 2, z + d / 2, h))
+    for name, x, z, h, kind, _ in FIRING:
+        if kind == "tower":
+            s = TOWER_SIZE / 2
+            out.append((name, x - s, x + s, z - s, z + s, h))
+    return out
+
+
+def cover_footprints():
+    out = []
+    for kind, x, z, yaw in COVER:
+        (sx, _, sz), _, _ = COVER_KINDS[kind]
+        r = math.radians(yaw)
+        hx = abs(math.cos(r)) * sx / 2 + abs(math.sin(r)) * sz / 2
+        hz = abs(math.sin(r)) * sx / 2 + abs(math.cos(r)) * sz / 2
+        out.append((kind, x - hx, x + hx, z - hz, z + hz))
+    return out
+
+
+def segment_hits_box(a, b, box):
+    """Slab test of segment a-b against box (x0, x1, y0, y1, z0, z1), ignoring the end points."""
+    t0, t1 = 0.001, 0.999
+    for i in range(3):
+        lo, hi = box[2 * i], box[2 * i + 1]
+        d = b[i] - a[i]
+        if abs(d) < 1e-9:
+            if a[i] < lo or a[i] > hi:
+                return False
+            continue
+        u0, u1 = (lo - a[i]) / d, (hi - a[i]) / d
+        if u0 > u1:
+            u0, u1 = u1, u0
+        t0, t1 = max(t0, u0), min(t1, u1)
+        if t0 > t1:
+            return False
+    return True
+
+
+def nest_boxes(m):
+    """The boxes around mission m's firing position that a shot at the player may graze: the
+    tower's ledge and the sandbags (as the boxes around their turned footprints)."""
+    name, x, z, h, kind, _ = FIRING[m - 1]
+    out = []
+    if kind == "tower":
+        s = TOWER_SIZE / 2 + LEDGE
+        out.append((name + " ledge", x - s, x + s, 0.0, h + 0.24, z - s, z + s))
+    for bx, bz, length, height, yaw in nest_pieces(m - 1):
+        # the bag's own frame: (x, z) turned by -yaw about its middle
+        out.append((f"{name} sandbags", -length / 2, length / 2, h, h + height, -NEST_DEPTH / 2, NEST_DEPTH / 2,
+                    (bx, bz, yaw)))
+    return out
+
+
+def to_local(p, frame):
+    """A point in the frame (x, z, yaw) of a turned box."""
+    cx, cz, yaw = frame
+    r = math.radians(yaw)
+    dx, dz = p[0] - cx, p[2] - cz
+    # inverse of the yaw turn: right = (cos, -sin), forward = (sin, cos)
+    return (dx * math.cos(r) - dz * math.sin(r), p[1], dx * math.sin(r) + dz * math.cos(r))
+
+
+def nest_pieces(i):
+    """Mission i + 1's nest: (x, z, length, height, yaw) of each sandbag piece."""
+    name, x, z, h, kind, face = SPOTS[i]
+    yaw = yaw_towards(x, z, *face)
+    r = math.radians(yaw)
+    fwd = (math.sin(r), math.cos(r))
+    right = (math.cos(r), -math.sin(r))
+    out = []
+    for j, (f, s, length, height) in enumerate(
+            [(NEST_FRONT, 0, 2.6, NEST_HEIGHT), (0.4, 1.5, 0.8, NEST_HEIGHT), (0.4, -1.5, 0.8, NEST_HEIGHT)]):
+        out.append((x + fwd[0] * f + right[0] * s, z + fwd[1] * f + right[1] * s, length, height,
+                    yaw if j == 0 else yaw + 90))
+    return out
+
+
+def check_level():
+    errors = []
+    solids = building_boxes()
+    covers = cover_footprints()
+    margin = AGENT_RADIUS + 0.4
+
+    def blocked(x, z):
+        for name, x0, x1, z0, z1, _ in solids:
+            if x0 - margin < x < x1 + margin and z0 - margin < z < z1 + margin:
+                return name
+        for name, x0, x1, z0, z1 in covers:
+            if x0 - margin < x < x1 + margin and z0 - margin < z < z1 + margin:
+                return name
+        return None
+
+    inner = TOWN_HALF - 1 - margin
+    for gi, (name, _, counts, points) in enumerate(GROUPS):
+        if not counts or not points:
+            errors.append(f"group {gi} {name}: needs counts and points")
+        for x, z in points:
+            if abs(x) > inner or abs(z) > inner:
+                errors.append(f"group {gi} point {(x, z)} is outside the walls")
+            if (hit := blocked(x, z)):
+                errors.append(f"group {gi} point {(x, z)} stands in {hit}")
+    if len(GROUPS[12][3]) < len(GROUPS[11][3]):
+        errors.append("group 12 needs at least as many points as group 11")
+    for p in BARREL_POINTS + UFO_ALERT_POINTS:
+        if (hit := blocked(*p)):
+            errors.append(f"point {p} stands in {hit}")
+
+    boxes3 = [(n, x0, x1, 0.0, h, z0, z1) for n, x0, x1, z0, z1, h in solids]
+    # cover pieces, in their own turned frames: a spawn point is not behind one
+    for kind, x, z, yaw in COVER:
+        (sx, sy, sz), _, _ = COVER_KINDS[kind]
+        boxes3.append((f"{kind} at {(x, z)}", -sx / 2, sx / 2, 0.0, sy, -sz / 2, sz / 2, (x, z, yaw)))
+    for m, groups in MISSION_GROUPS.items():
+        fname, fx, fz, fh, _, _ = SPOTS[m - 1]
+        eye = (fx, fh + EYE, fz)
+        for g in groups:
+            for x, z in GROUPS[g][3]:
+                dist = math.hypot(x - fx, z - fz)
+                # the view down to the point must pass over the nest's front sandbags
+                if (fh + EYE - TARGET_HEIGHT) / dist > (EYE - NEST_HEIGHT) / (NEST_FRONT + NEST_DEPTH / 2):
+                    errors.append(f"mission {m}: the sandbags of {fname} hide group {g} point {(x, z)}")
+                if not MIN_RANGE <= dist <= MAX_RANGE:
+                    errors.append(f"mission {m}: group {g} point {(x, z)} is {dist:.0f} from {fname}")
+                target = (x, TARGET_HEIGHT, z)
+                for n, *box in boxes3:
+                    a, b = eye, target
+                    if len(box) == 7:
+                        a, b, box = to_local(a, box[6]), to_local(b, box[6]), box[:6]
+                    if n != fname and segment_hits_box(a, b, box):
+                        errors.append(f"mission {m}: {fname} cannot see group {g} point {(x, z)} past {n}")
+                        break
+                # and a soldier there sees (and can hit) the player over the roof's edge and the nest
+                soldier, aim = (x, SOLDIER_EYE, z), (fx, fh + AIM_HEIGHT, fz)
+                for n, *box in boxes3 + nest_boxes(m):
+                    a, b = soldier, aim
+                    if len(box) == 7:  # a turned box
+                        a, b, box = to_local(a, box[6]), to_local(b, box[6]), box[:6]
+                    if segment_hits_box(a, b, box):
+                        errors.append(f"mission {m}: a soldier at group {g} point {(x, z)} cannot see the player "
+                                      f"past {n}")
+                        break
+    # buildings must not overlap each other, the streets or the open fields
+    rects = [(n, x - w / 2, x + w / 2, z - d / 2, z + d / 2) for n, x, z, w, d, *_ in BUILDINGS]
+    for n, x, z, h, kind, _ in FIRING:
+        if kind == "tower":
+            rects.append((n, x - TOWER_SIZE / 2, x + TOWER_SIZE / 2, z - TOWER_SIZE / 2, z + TOWER_SIZE / 2))
+    areas = [(n, x0, x1, z0, z1) for n, x0, x1, z0, z1 in STREETS + [PLAZA, LANDING_FIELD]]
+    for i, (n, x0, x1, z0, z1) in enumerate(rects):
+        for m2, a0, a1, b0, b1 in rects[i + 1:] + areas:
+            if x0 < a1 and a0 < x1 and z0 < b1 and b0 < z1 and not (n == "Minaret" and m2 == PLAZA[0]):
+                errors.append(f"{n} overlaps {m2}")
+    if not 20 <= len(BUILDINGS) <= 30:
+        errors.append("the town wants 20 to 30 buildings")
+    return errors
+
+
+# ---------------------------------------------------------------------------------------------
+# Scene object helpers
+# ---------------------------------------------------------------------------------------------
+
+
+def r2(v):
+    return [round(float(c), 3) for c in v]
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, **kw):
+    o = {"name": name}
+    for key in ("id", "tag", "layer", "active"):
+        if key in kw and kw[key] is not None:
+            o[key] = kw[key]
+    tr = {}
+    if pos is not None:
+        tr["position"] = r2(pos)
+    if rot is not None:
+        tr["rotation"] = r2(rot)
+    if scale is not None:
+        tr["scale"] = r2(scale)
+    if tr:
+        o["transform"] = tr
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_, enabled=None, cid=None, **fields):
+    c = {"type": type_}
+    if cid:
+        c["id"] = cid
+    if enabled is not None:
+        c["enabled"] = enabled
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def mat(name):
+    return f"materials/{name}.json"
+
+
+def solid(name, centre, size, material, tag="", layer=None, yaw=0.0, collider=True, nav=True,
+          mesh="Cube", nav_area=1):
+    """A drawn box; with a collider it blocks shots, with a navigation source it blocks agents."""
+    comps = [comp("MeshFilter", mesh=mesh), comp("MeshRenderer", material=mat(material))]
+    if collider:
+        comps.append(comp("BoxCollider"))
+    if nav:
+        comps.append(comp("NavMeshSource", area=nav_area))
+    return obj(name, pos=centre, rot=[0, yaw, 0] if yaw else None, scale=size, comps=comps,
+               tag=tag or None, layer=layer)
+
+
+def deco(name, centre, size, material, mesh="Cube", yaw=0.0):
+    return solid(name, centre, size, material, collider=False, nav=False, mesh=mesh, yaw=yaw)
+
+
+def yaw_towards(fx, fz, tx, tz):
+    return math.degrees(math.atan2(tx - fx, tz - fz))
+
+
+# ---------------------------------------------------------------------------------------------
+# World
+# ---------------------------------------------------------------------------------------------
+
+
+def world_objects():
+    objs = [
+        obj("Sun", id="sun", rot=[32, -58, 0], comps=[comp("Light", color=[1.0, 0.86, 0.68], intensity=1.2)]),
+        obj("Atmosphere", comps=[comp("SceneAtmosphere", sun="sun", fogStartDistance=110, fogEndDistance=520,
+                                      ambientLight=[0.58, 0.53, 0.5], ambientGroundColor=[0.36, 0.28, 0.2],
+                                      fogColor=[0.88, 0.76, 0.6], skyZenith=[0.18, 0.34, 0.66],
+                                      skyHorizon=[0.95, 0.8, 0.6])]),
+        obj("Navigation", comps=[comp("NavMeshSurface", collectObjects="All", agentRadius=AGENT_RADIUS,
+                                      agentHeight=1.8, agentClimb=0.4, cellSize=0.5, cellHeight=0.2,
+                                      tileSize=64, minRegionArea=4)]),
+    ]
+    # the ground inside and just outside the walls carries the navigation mesh; the desert
+    # beyond is only drawn
+    size = 2 * TOWN_HALF + 12
+    objs.append(solid("Ground", [0, -0.5, 0], [size, 1, size], "Sand", tag="Dirt", nav_area=0))
+    objs.append(deco("Desert", [0, -0.56, 0], [1400, 1, 1400], "SandDark"))
+    streets = []
+    for name, x0, x1, z0, z1 in STREETS:
+        streets.append(deco(name, [(x0 + x1) / 2, 0.01, (z0 + z1) / 2], [x1 - x0, 0.02, z1 - z0], "SandDark"))
+    _, x0, x1, z0, z1 = PLAZA
+    streets.append(deco("Market Plaza", [0, 0.02, 0], [x1 - x0, 0.02, z1 - z0], "Concrete"))
+    _, x0, x1, z0, z1 = LANDING_FIELD
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    streets.append(deco("Landing Field", [cx, 0.02, cz], [x1 - x0, 0.02, z1 - z0], "Concrete"))
+    streets.append(deco("Landing Mark", [cx, 0.03, cz], [14, 0.02, 14], "GasTankBand", mesh="Cylinder"))
+    objs.append(obj("Streets", children=streets))
+    objs.append(obj("Buildings", children=[building(*b) for b in BUILDINGS]))
+    objs.append(obj("Walls", children=[solid(n, [x, h / 2, z], [w, h, d], m, tag="Concrete")
+                                        for n, x, z, w, d, h, m in WALLS]))
+    objs.append(obj("Towers", children=[tower(n, x, z, h) for n, x, z, h, kind, _ in FIRING if kind == "tower"]))
+    objs.append(obj("Cover", children=cover_objects()))
+    objs.append(obj("Firing Nests", children=nests()))
+    return objs
+
+
+def building(name, x, z, w, d, h, material, door):
+    body = solid(name, [x, h / 2, z], [w, h, d], material, tag="Concrete")
+    parts = [deco("Roof Trim", [x, h + 0.15, z], [w + 0.6, 0.3, d + 0.6], "Trim")]
+    # the door and a band of windows on the street side, a window band on the opposite side
+    nx, nz = {"N": (0, 1), "S": (0, -1), "E": (1, 0), "W": (-1, 0)}[door]
+    along = d if nx else w
+    for sign, with_door in ((1, True), (-1, False)):
+        fx, fz = x + sign * nx * (w / 2 + 0.05), z + sign * nz * (d / 2 + 0.05)
+        thin = [0.12, 0, 0.12]
+        if with_door:
+            size = [0.12 if nx else 2.2, 2.6, 2.2 if nx else 0.12]
+            parts.append(deco("Door", [fx, 1.3, fz], size, "Inset"))
+        for row in range(1 if h < 7 else 2):
+            y = 3.6 + row * 3.2
+            if y + 0.6 > h:
+                break
+            size = [thin[0] if nx else along * 0.7, 1.1, along * 0.7 if nx else thin[2]]
+            parts.append(deco(f"Windows {row + 1}" + ("" if with_door else " Back"), [fx, y, fz], size, "Inset"))
+    body["children"] = []
+    return obj(name + " Block", children=[body] + parts)
+
+
+def tower(name, x, z, h):
+    s = TOWER_SIZE
+    return obj(name, children=[
+        solid(name + " Shaft", [x, h / 2, z], [s, h, s], "StuccoOchre", tag="Concrete"),
+        deco(name + " Ledge", [x, h + 0.12, z], [s + 2 * LEDGE, 0.24, s + 2 * LEDGE], "Trim"),
+    ])
+
+
+def cover_objects():
+    out = []
+    counts = {}
+    for kind, x, z, yaw in COVER:
+        (sx, sy, sz), material, tag = COVER_KINDS[kind]
+        counts[kind] = counts.get(kind, 0) + 1
+        name = f"{kind.title()} {counts[kind]}"
+        out.append(solid(name, [x, sy / 2, z], [sx, sy, sz], material, tag=tag, layer=COVER_LAYER, yaw=yaw))
+        if kind in ("truck", "car"):
+            # the cab: drawn only, the body's box is the cover
+            r = math.radians(yaw)
+            fwd = (math.sin(r), math.cos(r))
+            off = sz * 0.28
+            cab_h = 1.0 if kind == "truck" else 0.7
+            out.append(deco(name + " Cab", [x + fwd[0] * off, sy + cab_h / 2, z + fwd[1] * off],
+                            [sx * 0.9, cab_h, sz * 0.35], "Glass" if kind == "car" else material, yaw=yaw))
+    return out
+
+
+def nests():
+    """Sandbags around each firing position, in front of the player's feet and low enough that the
+    view down to the nearest enemies passes over them."""
+    out = []
+    for i, (name, _, _, h, _, _) in enumerate(SPOTS):
+        bags = [solid(f"Nest {i + 1} Sandbags {j + 1}", [bx, h + height / 2, bz], [length, height, NEST_DEPTH],
+                      "Sandbag", tag="Dirt", layer=COVER_LAYER, yaw=yaw, nav=False)
+                for j, (bx, bz, length, height, yaw) in enumerate(nest_pieces(i))]
+        out.append(obj(f"Nest {i + 1} {name}", children=bags))
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# Mission objects: controller, director, templates, points, pools, cameras
+# ---------------------------------------------------------------------------------------------
+SOLDIER_TEMPLATE = "prefabs/Soldier.json"
+PLAYER_TEMPLATE = "prefabs/Player.json"
+TEMPLATE_IDS = {SOLDIER: "soldierTemplate", SOLDIER_ALARM: "soldierAlarmTemplate"}
+# the start panel's button: the kill camera hands the opening view over to the player
+START_CALL = ("killCamera", "StartGame")
+# the intro rig, in the frame of a firing position (x right, z towards the enemies)
+SNIPER_OFFSET = [-0.9, 0, -0.4]       # the sniper character crouches beside the player's spot
+OPENING_STATION = ([1.4, 3.0, -5.5], [16, 0, 0])   # over the character's shoulder
+CLOSE_STATION = ([2.0, 2.4, 2.6], [24, 215, 0])    # in front of the nest, looking back at him
+
+
+def point_id(g, i):
+    return f"group{g}Point{i}"
+
+
+def spawn_groups():
+    records, parents = [], []
+    for g, (name, kind, counts, points) in enumerate(GROUPS):
+        kids = [obj(f"Point {i + 1}", id=point_id(g, i), pos=[x, 0, z]) for i, (x, z) in enumerate(points)]
+        parents.append(obj(f"Group {g:02d} {name}", children=kids))
+        records.append({"Name": name,
+                        "PlayerAI": [TEMPLATE_IDS[kind]] if kind else [],
+                        "SpawnPointEnemy": [point_id(g, i) for i in range(len(points))],
+                        "SpawnCountEnemy": counts})
+    return records, obj("Spawn Groups", children=parents)
+
+
+def firing_positions():
+    kids = []
+    for m, (name, x, z, h, _, face) in enumerate(SPOTS, start=1):
+        # the player's origin is at its chest
+        kids.append(obj(f"Mission {m} {name}", id=f"playerSpawn{m}", pos=[x, h + AIM_HEIGHT, z],
+                        rot=[0, yaw_towards(x, z, *face), 0]))
+    return obj("Player Spawn Points", children=kids)
+
+
+def templates():
+    player_hidden = {path: {"active": False} for path in
+                     ("HUD/Scope", "HUD/CrossHair", "HUD/Readiness", "HUD/Grenade Count",
+                      "Touch Controls/Grenade", "Touch Controls/Health Kit")}
+    return obj("Templates", children=[
+        # the player's health and its hit sound join the template here; the scene's HUD replaces
+        # the template's own aiming marks, grenade count and item buttons
+        {"template": PLAYER_TEMPLATE, "name": "Player Template", "id": "playerTemplate", "active": False,
+         "components": [
+             comp("AudioSource", cid="playerHitAudio", playOnAwake=False, volume=0.9),
+             comp("SimplePlayerHealth", health=100, hurtPrefab="prefabs/effects/HurtMarker.json", decayFactor=0.8,
+                  cameraShake="playerTemplate/mainCamera", HitClip=["audio/hit_thud.json"],
+                  HitSource="playerHitAudio")],
+         "overrides": {**player_hidden,
+                       # the player's origin is its chest, the point the soldiers look and shoot at, so
+                       # that a soldier below sees it over the edge of a roof
+                       "": {"CapsuleCollider": {"center": [0, 0.9 - AIM_HEIGHT, 0]},
+                            # the start aim tilts the camera's pivot, so that the view looks at the enemies
+                            "LookCordinat": {"targetX": "playerTemplate/pivot"}},
+                       "Pivot": {"transform": {"position": [0, round(EYE - AIM_HEIGHT, 3), 0]}}}},
+        {"template": SOLDIER_TEMPLATE, "name": "Soldier Template", "id": TEMPLATE_IDS[SOLDIER], "active": False},
+        {"template": SOLDIER_TEMPLATE, "name": "Alarm Soldier Template", "id": TEMPLATE_IDS[SOLDIER_ALARM],
+         "active": False,
+         "overrides": {"": {"Animator": {"controller": "animators/soldier_alarm.json"}}}},
+    ])
+
+
+def audio(name, id_, clip, volume=1.0, loop=False):
+    return obj(name, id=id_, comps=[comp("AudioSource", clip=clip, volume=volume, loop=loop, playOnAwake=False)])
+
+
+def ufo():
+    disc = deco("Hull", [0, 0, 0], [16, 1.2, 16], "Steel", mesh="Sphere")
+    dome = deco("Dome", [0, 0.9, 0], [6, 3, 6], "ScopeLens", mesh="Sphere")
+    ring = deco("Lights", [0, -0.4, 0], [11, 0.3, 11], "ParticleGlow", mesh="Cylinder")
+    cx, cz = UFO_ALERT_POINTS[0]
+    return obj("UFO", id="ufoParent", active=False, pos=[cx, 13.41, cz], children=[disc, dome, ring])
+
+
+def objective_record(k, label):
+    r = {"Name": label, "MissionUi": f"objective{k}", "ControlText": f"objective{k}Label"}
+    if k != 5:  # the time limit line has the clock instead of a counter
+        r["ValueText"] = f"objective{k}Value"
+    return r
+
+
+def mission_objects():
+    records, groups = spawn_groups()
+    barrels = obj("Barrel Spawn Points", children=[
+        obj(f"Barrel Point {i + 1}", id=f"barrel{i}", pos=[x, 0, z]) for i, (x, z) in enumerate(BARREL_POINTS)])
+    alerts = obj("UFO Alert Points", children=[
+        obj(f"Alert Point {i + 1}", id=f"ufoAlert{i}", pos=[x, 0, z]) for i, (x, z) in enumerate(UFO_ALERT_POINTS)])
+    sounds = obj("Sounds", children=[
+        audio("Health Kit", "healthAudio", "audio/purchase_success.json"),
+        audio("Body Hit", "hurtAudio", "audio/hit_thud.json"),
+        audio("Head Shot", "headShotAudio", "audio/headshot_ring.json"),
+        audio("Hit Feedback", "hitFeedbackAudio", "audio/hit_thud.json", volume=0.6),
+        audio("Alarm", "alarmAudio", "audio/siren.json", volume=0.8),
+    ])
+    ingame = comp("InGame",
+                  HealthBarSlider="healthBar", HealthAudio="healthAudio",
+                  HealthAudioClip=["audio/purchase_success.json"],
+                  GrenadeButton="grenadeButtonInGame", zoomSlider="zoomSlider", HurtCanvas="hurtCanvas",
+                  AI_PlayerPack=records,
+                  UfoAlertPoint=[f"ufoAlert{i}" for i in range(len(UFO_ALERT_POINTS))],
+                  BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
+                  Hurt="hurtAudio", HurtClip=["audio/hit_thud.json"], HeadShootHurt="headShotAudio",
+                  ShootAnimationSource="hitFeedbackAudio",
+                  ShootAnimationClip=["audio/hit_thud.json", "audio/headshot_ring.json", "audio/hit_thud.json"],
+                  CrossHair="crossHair", CrossHairCount="readiness", Scope="scope",
+                  LevelCamera="killCamera", AlarmSource="alarmAudio", UFOParent="ufoParent",
+                  DeadFalse=["hud", "itemButtons"], Overlay="overlay")
+    controller = comp("LevelController_Korvid",
+                      GrenadeButtonInGame="grenadeButtonInGame", HealthButtonInGame="healthButtonInGame",
+                      GrenadeCountIG="grenadeCountInGame", HealthCountIG="healthCountInGame",
+                      GrenadeButton="buyGrenade", HealthButton="buyHealth",
+                      GrenadePrice=GRENADE_PRICE, HealthPrice=HEALTH_PRICE,
+                      GrenadePriceText="grenadePrice", GrenadeText="grenadeHeld",
+                      HealthPricetext="healthPrice", HealthText="healthHeld",
+                      PurchaseFailed="purchaseFailed", StartMenuPanel="startPanel",
+                      MissionCompletePanel="missionCompletePanel", MissionFailedPanel="missionFailedPanel",
+                      DeadMainText="deadMainText", DeadAciqlamaText="deadReasonText",
+                      MissionUi=[objective_record(k, label) for k, (label, _, _) in enumerate(OBJECTIVES)],
+                      MissionUIStart=[{"Name": label, "MissionUi": f"startObjective{k}",
+                                       "IdleTextString": title, "additionalTextString": hint}
+                                      for k, (label, title, hint) in enumerate(OBJECTIVES)],
+                      PlayerSpawnPoint=[f"playerSpawn{m}" for m in range(1, 9)],
+                      timeRemaining=START_TIME, timeText="timeText",
+                      GoldText="goldText", CashText="cashText", _GameManager_Korvid="gameManager")
+    return [
+        obj("Firebase", comps=[comp("Firebase_Analytics"), comp("FirebaseInGame")]),
+        obj("GameManager_Korvid", id="gameManager",
+            comps=[comp("GameManager_Korvid", SelectedPlayer="playerTemplate", **SCORES)]),
+        obj("Settings", id="settings",
+            comps=[comp("Settings", RateInterval=3, rateApp="ratePanel", Dil="English")]),
+        obj("GameController", id="gameController", tag="GameController",
+            # the first soldier scans the cover into the lookup
+            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0), comp("CoverLookup")]),
+        obj("Bullets", comps=[comp("BulletPoll", obnjectToPool="prefabs/Bullet.json", amountToPool=12)]),
+        obj("Hit Markers", comps=[comp("HitPoll", obnjectToPool="prefabs/effects/HitMarker.json", amountToPool=6)]),
+        obj("Kill Markers", comps=[comp("KillPoll", obnjectToPool="prefabs/effects/KillMarker.json",
+                                        amountToPool=6)]),
+        templates(), groups, firing_positions(), barrels, alerts, ufo(), sounds, *intro(),
+    ]
+
+
+def intro():
+    """The sniper character, the opening view's target and the kill camera with its stations, put
+    at the pose of the mission's firing position before their first frame."""
+    poses = [SPOTS[0]] + SPOTS  # by mission number; 0 is never played
+    positions = [[x, h, z] for _, x, z, h, _, _ in poses]
+    rotations = [[0, round(yaw_towards(x, z, *face), 2), 0] for _, x, z, _, _, face in poses]
+    views = [[face[0], 1.5, face[1]] for *_, face in poses]
+    smoke = obj("Death Smoke", id="deathSmoke", active=False, pos=[SNIPER_OFFSET[0], 0.8, SNIPER_OFFSET[2]],
+                rot=[-90, 0, 0], comps=[comp("ParticleSystem", looping=True, duration=1, startLifetime=2.5,
+                                             startSpeed=0.8, spread=20, gravity=-0.05, startSize=0.5, endSize=1.6,
+                                             emissionRate=6, burstCount=0, material="materials/Smoke.json",
+                                             startColor=[0.3, 0.28, 0.26, 0.6], endColor=[0.5, 0.48, 0.45, 0])])
+    # the character carries its own poses: it turns to face the player's rifle during a reload and
+    # is put back afterwards
+    sniper_at = []
+    for (x, h, z), (_, yaw, _) in zip(positions, rotations):
+        r = math.radians(yaw)
+        ox, _, oz = SNIPER_OFFSET
+        sniper_at.append([round(x + ox * math.cos(r) + oz * math.sin(r), 3), h,
+                          round(z - ox * math.sin(r) + oz * math.cos(r), 3)])
+    sniper = {"template": "prefabs/SniperCharacter.json", "name": "Sniper Character", "id": "sniper",
+              "components": [comp("StartAnimation", Position=sniper_at, Rotation=rotations)],
+              # the template's shadow lies at ground height 0, far below a roof, and would make the
+              # kill camera frame the street under the character
+              "overrides": {"": {"CharacterEvent": {"_StartAnimation": "sniper"}}, "Shadow": {"active": False}}}
+    rig = obj("Intro", comps=[comp("StartAnimation", Position=positions, Rotation=rotations)], children=[
+        obj("Opening Station", id="openingStation", pos=OPENING_STATION[0], rot=OPENING_STATION[1]),
+        obj("Close Station", id="closeStation", pos=CLOSE_STATION[0], rot=CLOSE_STATION[1]),
+        smoke,
+    ])
+    view = obj("Opening View Target", id="viewTarget",
+               comps=[comp("StartAnimation", Position=views, Rotation=[[0, 0, 0]] * len(views))])
+    camera = {"template": "prefabs/KillCamera.json", "name": "Kill Camera", "id": "killCamera",
+              "overrides": {"": {
+                  # the kill camera draws the opening view; starting the mission switches it off
+                  "Camera": {"enabled": True}, "AudioListener": {"enabled": True},
+                  "LookAtFollower": {"target": "viewTarget"},
+                  "KillCamera": {"Player": "sniper", "Weapon": "viewTarget", "anim": "sniper",
+                                 "_CharacterEvent": "sniper", "Particle": "deathSmoke",
+                                 "CamPoint": ["openingStation", "closeStation"]}}}}
+    return [rig, sniper, view, camera]
+
+
+# ---------------------------------------------------------------------------------------------
+# Screen UI (reference 1920 x 1080, y up)
+# ---------------------------------------------------------------------------------------------
+GOLD = [0.95, 0.76, 0.3, 1]
+CASH = [0.45, 0.82, 0.45, 1]
+INK = [0.94, 0.9, 0.82, 1]
+DIM = [0.72, 0.68, 0.6, 1]
+PANEL = [0.11, 0.09, 0.07, 0.94]
+ROW = [0.05, 0.04, 0.03, 0.55]
+RED = [0.86, 0.24, 0.18, 1]
+
+
+def rect(a_min, a_max, pivot, pos, size):
+    return comp("RectTransform", anchorMin=list(a_min), anchorMax=list(a_max), pivot=list(pivot),
+                anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def at(anchor, pos, size, pivot=None):
+    return rect(anchor, anchor, pivot or anchor, pos, size)
+
+
+STRETCH = rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
+
+
+def node(name, layout, *more, children=None, **kw):
+    return obj(name, comps=[layout, *more], children=children, **kw)
+
+
+def text(name, layout, txt, size=36, align="MiddleCenter", color=INK, bold=False, id_=None, shadow=True):
+    fields = {"text": txt, "fontSize": size, "alignment": align, "color": color, "wrap": True}
+    if bold:
+        fields["fontStyle"] = "Bold"
+    if not shadow:
+        fields["shadow"] = False
+    return node(name, layout, comp("Text", **fields), id=id_)
+
+
+def image(name, layout, color, sprite="", id_=None, children=None, active=None, raycast=False, enabled=None,
+          **more):
+    return node(name, layout, comp("Image", enabled=enabled, color=color, sprite=sprite, raycastTarget=raycast,
+                                   **more), children=children, id=id_, active=active)
+
+
+def button(name, layout, label, color, calls, id_=None, label_color=None, size=44, children=None):
+    kids = [text("Label", STRETCH, label, size=size, bold=True, color=label_color or [0.1, 0.07, 0.04, 1],
+                 shadow=False, id_=(id_ + "Label") if id_ else None)]
+    return node(name, layout, comp("Image", color=color, sprite="shape:rounded", raycastTarget=True),
+                comp("Button", onClick=calls, disabledColor=[0.55, 0.55, 0.55, 0.6]),
+                children=kids + (children or []), id=id_)
+
+
+def call(target, method, argument=None):
+    c = {"target": target, "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def objective_row(k, label, y, for_start):
+    if for_start:
+        return None
+    return image(f"Objective {k} {label}", at((0, 1), (36, y), (560, 62)), ROW, "shape:rounded",
+                 id_=f"objective{k}", active=False, children=[
+                     image("Mark", at((0, 0.5), (16, 0), (26, 26)), GOLD, "shape:circle"),
+                     text("Label", at((0, 0.5), (58, 0), (360, 56), (0, 0.5)), label, size=34, align="MiddleLeft",
+                          id_=f"objective{k}Label"),
+                     text("Value", at((1, 0.5), (-18, 0), (160, 56), (1, 0.5)), "", size=38, align="MiddleRight",
+                          bold=True, color=GOLD, id_=f"objective{k}Value"),
+                 ])
+
+
+def hud():
+    rows = []
+    for k, (label, _, _) in enumerate(OBJECTIVES):
+        y = -36 - OBJECTIVE_ROW[k] * 76
+        row = objective_row(k, label, y, False)
+        if k == 5:
+            # the time-limit line also carries the clock at the top centre
+            row["components"] = [STRETCH]
+            row["children"] = [
+                image("Line", at((0, 1), (36, y), (560, 62)), ROW, "shape:rounded", children=[
+                    image("Mark", at((0, 0.5), (16, 0), (26, 26)), RED, "shape:circle"),
+                    text("Label", at((0, 0.5), (58, 0), (480, 56), (0, 0.5)), label, size=34, align="MiddleLeft",
+                         id_="objective5Label")]),
+                image("Clock", at((0.5, 1), (0, -18), (220, 74)), ROW, "shape:rounded", children=[
+                    text("Time", STRETCH, "00:00", size=54, bold=True, id_="timeText")]),
+            ]
+        rows.append(row)
+    aim = [
+        image("Scope", STRETCH, [0.02, 0.02, 0.03, 1], "shape:vignette", id_="scope", active=False, children=[
+            image("Reticle", at((0.5, 0.5), (0, 0), (1080, 1080)), [0.02, 0.02, 0.02, 0.95], "shape:reticle",
+                  thickness=3)]),
+        image("CrossHair", at((0.5, 0.5), (0, 0), (72, 72)), [1, 1, 1, 0.9], "shape:crosshair", id_="crossHair",
+              thickness=4),
+        image("Readiness", at((0.5, 0.5), (0, 0), (150, 150)), [0.55, 0.95, 0.45, 0.85], "shape:ring",
+              id_="readiness", type="Filled", fillMethod="Radial360", fillAmount=0.0, fillOrigin=2, thickness=5),
+    ]
+    health = node("Health", at((0, 0), (36, 36), (480, 64)), children=[
+        image("Heart", at((0, 0.5), (0, 0), (46, 46), (0, 0.5)), RED, "shape:circle"),
+        node("Health Bar", at((0, 0.5), (60, 0), (410, 26), (0, 0.5)),
+             comp("Slider", minValue=0, maxValue=100, value=100, interactable=False,
+                  trackColor=[0.08, 0.06, 0.05, 0.7], fillColor=[0.82, 0.2, 0.16, 1], handleColor=[0, 0, 0, 0],
+                  disabledColor=[1, 1, 1, 1]), id="healthBar"),
+    ])
+    zoom = node("Aim Speed", at((1, 0.5), (-28, 120), (64, 380), (1, 0.5)),
+                comp("Slider", minValue=1, maxValue=20, value=7, wholeNumbers=True, direction="BottomToTop",
+                     trackColor=[0.05, 0.04, 0.03, 0.55], fillColor=[0.95, 0.76, 0.3, 0.85]),
+                comp("SliderHandler"), id="zoomSlider", children=[
+                    text("value", at((0.5, 1), (0, 46), (120, 44), (0.5, 1)), "7", size=32, bold=True),
+                    text("Caption", at((0.5, 0), (0, -12), (200, 40), (0.5, 1)), "AIM", size=26, color=DIM)])
+    hud_root = node("HUD", STRETCH, id="hud", children=aim + rows + [health, zoom])
+    items = node("Item Buttons", STRETCH, id="itemButtons", children=[
+        item_button("Grenade", "grenade", "Grenade", (-370, 80), [0.5, 0.6, 0.3, 0.55], "GRENADE"),
+        item_button("Health Kit", "health", "BuyHelath", (-370, 260), [0.3, 0.7, 0.4, 0.55], "MEDKIT"),
+    ])
+    balances = node("Balances", at((1, 1), (-30, -30), (600, 70)), children=[
+        balance("Gold", (-310, 0), GOLD, "goldText"), balance("Cash", (0, 0), CASH, "cashText")])
+    return obj("HUD Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=5)],
+               children=[hud_root, items, balances])
+
+
+def balance(name, pos, colour, text_id):
+    return image(name, at((1, 0.5), pos, (280, 66), (1, 0.5)), ROW, "shape:rounded", children=[
+        image("Icon", at((0, 0.5), (14, 0), (42, 42), (0, 0.5)), colour, "shape:circle"),
+        text("Amount", at((1, 0.5), (-18, 0), (200, 60), (1, 0.5)), "0", size=40, align="MiddleRight", bold=True,
+             id_=text_id)])
+
+
+def item_button(name, key, button_name, pos, colour, label):
+    layout = at((1, 0), pos, (150, 150), (1, 0))
+    touch = comp("TouchButton", anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0], anchoredPosition=list(pos),
+                 sizeDelta=[150, 150], shape="Circle", label=label, color=colour, buttonName=button_name,
+                 keyCode="None")
+    return node(f"{name} Button", layout, touch, id=f"{key}ButtonInGame", active=False, children=[
+        image("Count Badge", at((1, 1), (6, 6), (56, 56), (1, 1)), [0.08, 0.06, 0.05, 0.85], "shape:circle",
+              children=[text("Count", STRETCH, "0", size=32, bold=True, id_=f"{key}CountInGame")])])
+
+
+def hurt_canvas():
+    return obj("Hurt Canvas", id="hurtCanvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=4)])
+
+
+def window(name, size, children, id_=None, active=False, shade=0.62):
+    trim = image("Trim", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 8)), GOLD)
+    body = image("Window", at((0.5, 0.5), (0, 0), size), PANEL, raycast=True,
+                 children=[trim] + children, id_=(id_ + "Body") if id_ else None)
+    return image(name, STRETCH, [0, 0, 0, shade], id_=id_, active=active, raycast=True, children=[body])
+
+
+def start_panel():
+    lines = []
+    for k, (label, title, hint) in enumerate(OBJECTIVES):
+        y = 170 - OBJECTIVE_ROW[k] * 104
+        lines.append(node(f"Objective {k} {label}", at((0.5, 0.5), (-250, y), (600, 96)),
+                          comp("Idle", countEnemy=f"start{k}Count", IdleText=f"start{k}Title",
+                               additionalText=f"start{k}Hint"),
+                          id=f"startObjective{k}", active=False, children=[
+                              image("Back", STRETCH, ROW, "shape:rounded"),
+                              text("Count", at((0, 0.5), (16, 0), (120, 80), (0, 0.5)), "", size=46, bold=True,
+                                   color=GOLD, id_=f"start{k}Count"),
+                              text("Title", at((0, 1), (150, -8), (440, 46), (0, 1)), "", size=34, bold=True,
+                                   align="UpperLeft", id_=f"start{k}Title"),
+                              text("Hint", at((0, 0), (150, 8), (440, 40), (0, 0)), "", size=26, color=DIM,
+                                   align="LowerLeft", id_=f"start{k}Hint")]))
+    shop = [
+        shop_card("Grenade", "grenade", (360, 140), [0.5, 0.6, 0.3, 1], "Grenade"),
+        shop_card("Health Kit", "health", (360, -90), [0.3, 0.7, 0.4, 1], "Health"),
+    ]
+    kids = [text("Title", at((0.5, 1), (0, -30), (1200, 80), (0.5, 1)), "MISSION BRIEFING", size=60, bold=True,
+                 color=GOLD),
+            text("Objectives Caption", at((0.5, 0.5), (-250, 250), (600, 44)), "OBJECTIVES", size=30, color=DIM),
+            text("Shop Caption", at((0.5, 0.5), (360, 250), (440, 44)), "SUPPLIES", size=30, color=DIM),
+            *lines, *shop,
+            button("Start", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "START", GOLD,
+                   [call(*START_CALL)], id_="startButton", size=54)]
+    return window("Start Panel", (1300, 820), kids, id_="startPanel")
+
+
+def shop_card(name, key, pos, colour, item):
+    price = GRENADE_PRICE if item == "Grenade" else HEALTH_PRICE
+    return image(f"{name} Card", at((0.5, 0.5), pos, (440, 200)), ROW, "shape:rounded", children=[
+        image("Icon", at((0, 0.5), (24, 20), (90, 90), (0, 0.5)), colour, "shape:circle"),
+        text("Name", at((0, 1), (130, -14), (290, 46), (0, 1)), name.upper(), size=34, bold=True, align="UpperLeft"),
+        text("Held", at((0, 1), (130, -62), (290, 40), (0, 1)), "0/3" if item == "Grenade" else "0/1", size=30,
+             color=DIM, align="UpperLeft", id_=f"{key}Held"),
+        button("Buy", at((0.5, 0), (0, 16), (400, 72), (0.5, 0)), "", CASH, [call("gameController", "buyItem", item)],
+               id_=f"buy{name.split()[0]}", size=38, children=[
+                   text("Price", STRETCH, str(int(price)), size=38, bold=True, color=[0.06, 0.12, 0.05, 1],
+                        shadow=False, id_=f"{key}Price")]),
+    ])
+
+
+def purchase_failed():
+    kids = [text("Message", at((0.5, 0.5), (0, 50), (640, 120)), "NOT ENOUGH CASH", size=52, bold=True, color=RED),
+            button("Close", at((0.5, 0), (0, 30), (300, 100), (0.5, 0)), "OK", GOLD,
+                   [call("purchaseFailed", "SetActive", False)])]
+    return window("Purchase Failed", (760, 320), kids, id_="purchaseFailed", shade=0.3)
+
+
+def mission_complete_panel():
+    marks = []
+    for k in range(7):
+        # mark k sits where the bar stands once mission k + 1 is done
+        marks.append(image(f"Mark {k + 1}", at(((k + 1) / 7, 0.5), (0, 0), (56, 56), (0.5, 0.5)),
+                           [0.9, 0.86, 0.78, 1], "shape:ring", id_=f"missionMark{k}", thickness=6))
+    bar_fields = dict(minValue=0, maxValue=7, value=0, interactable=False, trackColor=[0.05, 0.04, 0.03, 0.8],
+                      handleColor=[0, 0, 0, 0], disabledColor=[1, 1, 1, 1])
+    body = [
+        text("Title", at((0.5, 1), (0, -30), (1100, 90), (0.5, 1)), "MISSION COMPLETE", size=68, bold=True,
+             color=GOLD),
+        node("Mission Bar", at((0.5, 1), (0, -170), (880, 22), (0.5, 1)),
+             comp("Slider", fillColor=GOLD, **bar_fields), id="missionSlider",
+             children=[node("Marks", STRETCH, children=marks)]),
+        text("Level Caption", at((0.5, 1), (-330, -230), (260, 50), (0.5, 1)), "LEVEL", size=32, color=DIM),
+        text("Level", at((0.5, 1), (-330, -280), (260, 70), (0.5, 1)), "1", size=58, bold=True, id_="levelText"),
+        node("Level Bar", at((0.5, 1), (80, -300), (560, 26), (0.5, 1)),
+             comp("Slider", fillColor=[0.45, 0.7, 0.95, 1], **bar_fields), id="levelSlider"),
+        text("Level Points", at((0.5, 1), (80, -240), (560, 50), (0.5, 1)), "0/1400", size=34,
+             id_="levelCountText"),
+        reward("Gold", (-190, -40), GOLD, "rewardGold"),
+        reward("Cash", (190, -40), CASH, "rewardCash"),
+        button("Claim", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "CLAIM", GOLD,
+               [call("missionCompletePanel", "Claim")], size=54),
+    ]
+    panel = image("Mission Complete", STRETCH, [0, 0, 0, 0.5], id_="missionCompletePanel", active=False,
+                  raycast=True, children=[
+                      image("Body", at((0.5, 0.5), (0, 0), (1200, 760)), PANEL, raycast=True,
+                            id_="rewardPanel", children=[
+                                image("Trim", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 8)), GOLD)] + body)])
+    return panel
+
+
+def mission_complete_component():
+    return comp("MissionComplete",
+                MissionSlider="missionSlider", NextMissionTexture="shape:circle",
+                nextmissionEnable=[k + 0.95 for k in range(8)], BarCount=[k + 1.0 for k in range(8)],
+                MissionCount=[f"missionMark{k}" for k in range(7)], speed=1.5, LevelSlider="levelSlider",
+                LevelBarCount=[k + 1.0 for k in range(8)], LevelCountText="levelCountText", LevelText="levelText",
+                GoldText="rewardGold", XPText="rewardCash", rewardPanel="rewardPanel",
+                MissionCompleteAudio=["panelAudio", "countAudio1", "countAudio2", "countAudio3"])
+
+
+def reward(name, pos, colour, id_):
+    return image(f"{name} Reward", at((0.5, 0.5), pos, (320, 150)), ROW, "shape:rounded", children=[
+        image("Icon", at((0.5, 1), (0, -16), (54, 54), (0.5, 1)), colour, "shape:circle"),
+        text("Amount", at((0.5, 0), (0, 14), (300, 70), (0.5, 0)), "0", size=56, bold=True, color=colour, id_=id_)])
+
+
+def mission_failed_panel():
+    kids = [text("Title", at((0.5, 1), (0, -50), (900, 100), (0.5, 1)), "MISSION FAILED", size=72, bold=True,
+                 color=RED, id_="deadMainText"),
+            text("Reason", at((0.5, 0.5), (0, 30), (860, 160)), "", size=40, id_="deadReasonText"),
+            button("Restart", at((0.5, 0), (0, 50), (460, 120), (0.5, 0)), "RESTART", GOLD,
+                   [call("gameController", "MissionRestart")], size=54)]
+    return window("Mission Failed", (1100, 600), kids, id_="missionFailedPanel")
+
+
+def rate_panel():
+    kids = [text("Title", at((0.5, 0.5), (0, 170), (820, 90)), "ENJOYING SCOPELINE?", size=56, bold=True, color=GOLD),
+            text("Body", at((0.5, 0.5), (0, 40), (780, 140)), "A rating on the store helps us make more missions.",
+                 size=38),
+            button("Rate", at((0.5, 0.5), (-190, -160), (340, 110)), "RATE NOW", GOLD,
+                   [call("settings", "RateClick", True), call("ratePanel", "SetActive", False)]),
+            button("Later", at((0.5, 0.5), (190, -160), (340, 110)), "LATER", [0.16, 0.13, 0.1, 0.91],
+                   [call("settings", "RateClick", False), call("ratePanel", "SetActive", False)], label_color=INK)]
+    return window("Rate Panel", (900, 520), kids, id_="ratePanel")
+
+
+def ui_objects():
+    panel_sounds = obj("Panel Sounds", children=[
+        audio("Panel", "panelAudio", "audio/purchase_success.json"),
+        audio("Count 1", "countAudio1", "audio/ui_click.json"),
+        audio("Count 2", "countAudio2", "audio/ui_click.json"),
+        audio("Count 3", "countAudio3", "audio/ui_click.json")])
+    complete = mission_complete_panel()
+    complete["components"].append(mission_complete_component())
+    overlay = image("Overlay", STRETCH, [0.05, 0.03, 0.02, 0.45], id_="overlay", enabled=False)
+    panels = obj("Panel Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=20)], children=[
+        overlay, start_panel(), complete, mission_failed_panel(), purchase_failed(), rate_panel()])
+    return [hud(), hurt_canvas(), panels, panel_sounds]
+
+
+# ---------------------------------------------------------------------------------------------
+# Entry
+# ---------------------------------------------------------------------------------------------
+
+
+ALARM_EVENT = {"time": 0.2, "function": "AlarmInvokeNew"}
+
+
+def alarm_animator():
+    """The soldiers' animator with one more event: the hit reaction sounds the alarm."""
+    with open(os.path.join(CONTENT, "animators", "soldier.json")) as f:
+        controller = json.load(f)
+    found = False
+    for layer in controller["layers"]:
+        for state in layer["states"]:
+            if layer["name"] == "Hit" and state["name"] == "Hit":
+                state.setdefault("events", []).append(ALARM_EVENT)
+                found = True
+    if not found:
+        raise SystemExit("animators/soldier.json has no Hit state on its Hit layer")
+    return controller
+
+
+def count_objects(objs):
+    return sum(1 + count_objects(o.get("children", [])) for o in objs)
+
+
+def main(argv):
+    errors = check_level()
+    if errors:
+        for e in errors:
+            print("level:", e, file=sys.stderr)
+        return 1
+    if "--check" in argv:
+        print("level checks pass")
+        return 0
+    objs = world_objects() + mission_objects() + ui_objects()
+    with open(os.path.join(CONTENT, "animators", "soldier_alarm.json"), "w") as f:
+        json.dump(alarm_animator(), f, indent=2)
+        f.write("\n")
+    with open(os.path.join(CONTENT, "scenes", "Game.json"), "w") as f:
+        json.dump({"objects": objs}, f, indent=1)
+        f.write("\n")
+    print(f"wrote content/scenes/Game.json: {count_objects(objs)} objects")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
