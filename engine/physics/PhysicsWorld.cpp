@@ -549,6 +549,9 @@ struct PhysicsWorld::Impl {
       if (b && b != a) b->joints.push_back(j);
     }
     if (!a || !b || a == b || !a->inWorld || !b->inWorld) return;
+    // Between two kinematic bodies a joint has nothing to move: it waits, unbuilt, until one of
+    // them turns dynamic (that rebuilds the body and with it the joint).
+    if (a->kinematic && b->kinematic) return;
     // Frames: the joint point in each body, twist axis along the bone (from the joint towards the
     // body's centre), in the pose the bodies have now.
     btTransform worldA = a->body->getWorldTransform();
@@ -923,7 +926,10 @@ struct PhysicsWorld::Impl {
     SyncAll();
     PushBodies(dt);
     world.stepSimulation(dt, 0, dt);
-    world.updateAabbs();
+    // Only dynamic bodies moved in the step; kinematic ones and colliders were updated as they
+    // were synced.
+    for (auto& b : bodies)
+      if (b->inWorld && !b->kinematic && b->body->isActive()) world.updateSingleAabb(b->body.get());
     WriteBack();
     Dispatch();
   }
