@@ -43,6 +43,19 @@ constexpr int kBodyObject = 2;
 // Frames a collider or body counts as moving after it last moved; moving ones are synced before
 // every query.
 constexpr int kHotFrames = 60;
+// A body falls asleep once its kinetic energy per kilogram has stayed below kSleepEnergy
+// [Units: J/kg] for kSleepDelay [Units: s]; the linear and angular halves of the test share it.
+constexpr float kSleepEnergy = 0.005f;
+constexpr float kSleepDelay = 0.5f;
+const float kSleepSpeed = std::sqrt(2.0f * kSleepEnergy);
+// The spin that holds kSleepEnergy about the body's hardest axis, kept between 0.05 and 2 rad/s:
+// small parts such as a ragdoll's hands rest with a faint jitter that would keep them awake.
+float SleepAngularSpeed(float mass, const btVector3& inertia) {
+  if (mass <= 0.0f) return 0.05f;
+  float perKg = std::max({inertia.x(), inertia.y(), inertia.z()}) / mass;
+  if (perKg <= 0.0f) return 2.0f;
+  return std::clamp(std::sqrt(2.0f * kSleepEnergy / perKg), 0.05f, 2.0f);
+}
 // Rays longer than this are cut (precision of the broadphase).
 constexpr float kMaxRayLength = 1.0e5f;
 
@@ -210,6 +223,7 @@ struct PhysicsWorld::Impl {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(gravity));
     world.setForceUpdateAllAabbs(false);
+    gDeactivationTime = kSleepDelay;
     world.getDispatchInfo().m_useContinuous = true;
   }
 
@@ -479,7 +493,7 @@ struct PhysicsWorld::Impl {
     body->setUserPointer(b);
     body->setUserIndex(kBodyObject);
     body->setDamping(0.0f, 0.0f);
-    body->setSleepingThresholds(0.05f, 0.05f);
+    body->setSleepingThresholds(kSleepSpeed, SleepAngularSpeed(mass, inertia));
     int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
