@@ -319,5 +319,23 @@ TEST(Sleep, RestingBodiesSleepAndPushesWakeThem) {
   EXPECT_EQ(ball->position(), at);
 }
 
+TEST(Sleep, ASettledRagdollSleepsWhileASlowRollerKeepsGoing) {
+  Application app{StepPerFrame()};
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  Ragdoll doll({0, 1, 0});
+  app.Frame();
+  for (Rigidbody* rb : doll.bones) rb->SetIsKinematic(false);
+  // A slow body well above the sleep energy, on the same floor.
+  Rigidbody* roller = BallBody("Roller", {5, 0.5f, 0}, 0.5f, true);
+  roller->SetVelocity({0, 0, 0.4f});
+  app.RunFor(6.0f);
+  for (Rigidbody* rb : doll.bones) {
+    SCOPED_TRACE(rb->gameObject()->name());
+    EXPECT_TRUE(rb->IsSleeping()) << "a ragdoll at rest stops costing steps";
+  }
+  EXPECT_FALSE(roller->IsSleeping());
+  EXPECT_GT(roller->position().z, 1.0f);
+}
+
 }  // namespace
 }  // namespace sl::test
