@@ -614,6 +614,14 @@ struct PhysicsWorld::Impl {
     if (std::find(hotBodies.begin(), hotBodies.end(), b) == hotBodies.end()) hotBodies.push_back(b);
   }
 
+  // The broadphase box of a moved object. Within a step the world updates every active object's
+  // box itself, so those wait for it.
+  void UpdateAabb(btCollisionObject* o) {
+    if (inStep && o->isActive()) return;
+    world.updateSingleAabb(o);
+  }
+  bool inStep = false;
+
   // Brings one collider up to date with its transform and layer.
   void SyncCollider(ColliderRecord* r) {
     int layer = LayerOf(r);
@@ -647,18 +655,18 @@ struct PhysicsWorld::Impl {
         btTransform pose = TransformWorld(b->transform) * b->offset;
         b->body->setWorldTransform(pose);
         if (!b->kinematic) b->body->setInterpolationWorldTransform(pose);
-        world.updateSingleAabb(b->body.get());
+        UpdateAabb(b->body.get());
       } else if (b->compound) {
         r->local = b->offset.inverse() * rel;
         for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
           if (b->compound->getChildShape(i) == r->shape.get()) b->compound->updateChildTransform(i, r->local, true);
-        world.updateSingleAabb(b->body.get());
+        UpdateAabb(b->body.get());
       }
       return;
     }
     if (!r->object) return;
     r->object->setWorldTransform(ShapeWorld(*r));
-    world.updateSingleAabb(r->object.get());
+    UpdateAabb(r->object.get());
     r->movedFrame = Time::frameCount;
   }
 
@@ -673,7 +681,7 @@ struct PhysicsWorld::Impl {
       b->body->setInterpolationWorldTransform(pose);
       b->body->activate(true);
     }
-    world.updateSingleAabb(b->body.get());
+    UpdateAabb(b->body.get());
   }
 
   void SyncAll() {
@@ -845,7 +853,7 @@ struct PhysicsWorld::Impl {
           Vector3 p = rb->moveSet_ ? rb->movePosition_ : b->transform->position();
           Quaternion q = rb->moveRotSet_ ? rb->moveRotation_ : b->transform->rotation();
           body->setWorldTransform(Pose(p, q) * b->offset);
-          world.updateSingleAabb(body);
+          UpdateAabb(body);
         }
         rb->velocitySet_ = false;
         rb->force_ = rb->torque_ = rb->impulse_ = rb->angularImpulse_ = rb->deltaV_ = rb->deltaW_ = Vector3::zero;
@@ -858,7 +866,7 @@ struct PhysicsWorld::Impl {
         btTransform pose = Pose(p, q) * b->offset;
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
-        world.updateSingleAabb(body);
+        UpdateAabb(body);
         body->activate(true);
       }
       bool wake = false;
@@ -937,9 +945,11 @@ struct PhysicsWorld::Impl {
   }
 
   void Step(float dt) {
+    inStep = true;
     SyncAll();
     PushBodies(dt);
     world.stepSimulation(dt, 0, dt);
+    inStep = false;
     // Only dynamic bodies moved in the step; kinematic ones and colliders were updated as they
     // were synced.
     for (auto& b : bodies)
