@@ -132,6 +132,10 @@ struct BodyRecord {
   bool dirty = false;
   bool wasActive = false;
   int movedFrame = 0;
+  // A kinematic body that did not move in a step rests in Bullet (no velocity, box or island
+  // work) until it moves again.
+  int movedStep = 0;  // the last step that sees it moved
+  bool still = false;
   btVector3 preVelocity{0, 0, 0};  // velocities before the last step
   btVector3 preAngular{0, 0, 0};
 };
@@ -170,8 +174,13 @@ struct PhysicsWorld::Impl {
       if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
           !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
         return false;
-      return impl->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                               static_cast<const btCollisionObject*>(p1->m_clientObject));
+      auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+      auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+      if (!impl->PairAllowed(o0, o1)) return false;
+      // A resting kinematic body meets something new: it takes part in the next contact pass.
+      impl->WakeStill(o0);
+      impl->WakeStill(o1);
+      return true;
     }
   };
 
@@ -497,6 +506,8 @@ struct PhysicsWorld::Impl {
     int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
+    b->still = false;
+    b->movedStep = NextStep();
     if (b->kinematic) {
       body->forceActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -621,6 +632,38 @@ struct PhysicsWorld::Impl {
     world.updateSingleAabb(o);
   }
   bool inStep = false;
+  int stepIndex = 0;  // steps begun
+  // The step that sees a change made now.
+  int NextStep() const { return inStep ? stepIndex : stepIndex + 1; }
+
+  // A kinematic body moved: it is active in Bullet for the step that sees the move.
+  void Moved(BodyRecord* b) {
+    b->movedStep = NextStep();
+    if (b->still) {
+      b->still = false;
+      b->body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+  }
+  void WakeStill(const btCollisionObject* o) {
+    if (o->getUserIndex() != kBodyObject) return;
+    auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+    if (b->still) Moved(b);
+  }
+  // Kinematic bodies that did not move this step rest, with no velocity, until they move.
+  void RestStillBodies() {
+    for (auto& bp : bodies) {
+      BodyRecord* b = bp.get();
+      if (!b->inWorld || !b->kinematic || b->still || b->movedStep >= stepIndex) continue;
+      btRigidBody* body = b->body.get();
+      body->setLinearVelocity(btVector3(0, 0, 0));
+      body->setAngularVelocity(btVector3(0, 0, 0));
+      body->setInterpolationWorldTransform(body->getWorldTransform());
+      body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+      body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+      body->forceActivationState(ISLAND_SLEEPING);
+      b->still = true;
+    }
+  }
 
   // Brings one collider up to date with its transform and layer.
   void SyncCollider(ColliderRecord* r) {
@@ -655,11 +698,13 @@ struct PhysicsWorld::Impl {
         btTransform pose = TransformWorld(b->transform) * b->offset;
         b->body->setWorldTransform(pose);
         if (!b->kinematic) b->body->setInterpolationWorldTransform(pose);
+        if (b->kinematic) Moved(b);
         UpdateAabb(b->body.get());
       } else if (b->compound) {
         r->local = b->offset.inverse() * rel;
         for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
           if (b->compound->getChildShape(i) == r->shape.get()) b->compound->updateChildTransform(i, r->local, true);
+        if (b->kinematic) Moved(b);
         UpdateAabb(b->body.get());
       }
       return;
@@ -680,6 +725,8 @@ struct PhysicsWorld::Impl {
     if (!b->kinematic) {
       b->body->setInterpolationWorldTransform(pose);
       b->body->activate(true);
+    } else {
+      Moved(b);
     }
     UpdateAabb(b->body.get());
   }
@@ -853,6 +900,7 @@ struct PhysicsWorld::Impl {
           Vector3 p = rb->moveSet_ ? rb->movePosition_ : b->transform->position();
           Quaternion q = rb->moveRotSet_ ? rb->moveRotation_ : b->transform->rotation();
           body->setWorldTransform(Pose(p, q) * b->offset);
+          Moved(b);
           UpdateAabb(body);
         }
         rb->velocitySet_ = false;
@@ -946,8 +994,10 @@ struct PhysicsWorld::Impl {
 
   void Step(float dt) {
     inStep = true;
+    ++stepIndex;
     SyncAll();
     PushBodies(dt);
+    RestStillBodies();
     world.stepSimulation(dt, 0, dt);
     inStep = false;
     // Only dynamic bodies moved in the step; kinematic ones and colliders were updated as they
