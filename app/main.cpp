@@ -25,6 +25,7 @@
 #include "game/RegisterGameTypes.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/StartupSceneManager.h"
 #include "game/scenes/DemoScene.h"
 
 int main(int argc, char** argv) {
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
     sl::game::MissionRunner* missions = sl::BotRun::Install(app, opt);
     // Open (and, after a crash, recover) the saved store before the first frame.
     sl::PlayerPrefs::HasKey("FIRSTTIMEOPENING");
+    // A scene started directly gets the first-run defaults the start-up scene would have written.
+    if (!opt.scene.empty()) sl::game::StartupSceneManager::FirstRunSetup();
     // The forced mission is saved at once too, so menus and the loading screen show it.
     if (opt.mission > 0) sl::game::GameManager::SetMissionCount(opt.mission);
     if (window && !sl::RenderSystem::InstallWindowed(app, window)) return 1;

@@ -27,8 +27,9 @@ TOWN_HALF = 118.0            # the walls' centre lines, from the town centre
 RIFLE_REACH = 150.0
 MIN_RANGE, MAX_RANGE = 40.0, 140.0
 EYE = 1.6                    # the player's eye above the floor of a firing position
-AIM_HEIGHT = 1.2             # the player's origin above the floor: the point soldiers look and shoot at
+AIM_HEIGHT = 1.2             # the player template's origin (its chest) above its feet: soldiers look and shoot at it
 SOLDIER_EYE = 1.5            # where a soldier looks from, above its feet
+SOLDIER_VIEW_RADIUS = 30.0   # how far a soldier sees before it is alerted
 TARGET_HEIGHT = 1.2          # chest height of someone on the ground
 
 GRENADE_PRICE = 150.0
@@ -315,8 +316,20 @@ def nest_pieces(i):
     return out
 
 
+def check_player_template():
+    """The sight checks assume the player template's heights: origin at the chest, eye above it."""
+    with open(os.path.join(CONTENT, PLAYER_TEMPLATE)) as f:
+        player = json.load(f)
+    pivot = next((c for c in player.get("children", []) if c.get("id") == "pivot"), None)
+    eye = pivot["transform"]["position"][1] if pivot else None
+    if eye is None or abs(eye - (EYE - AIM_HEIGHT)) > 1e-3:
+        return [f"{PLAYER_TEMPLATE}: the pivot stands {eye} above the origin, the script expects "
+                f"{EYE - AIM_HEIGHT:.3f} (eye {EYE} minus origin {AIM_HEIGHT})"]
+    return []
+
+
 def check_level():
-    errors = []
+    errors = check_player_template()
     solids = building_boxes()
     covers = cover_footprints()
     margin = AGENT_RADIUS + 0.4
@@ -593,7 +606,7 @@ def spawn_groups():
 def firing_positions():
     kids = []
     for m, (name, x, z, h, _, face) in enumerate(SPOTS, start=1):
-        # the player's origin is at its chest
+        # the player template's origin is its chest
         kids.append(obj(f"Mission {m} {name}", id=f"playerSpawn{m}", pos=[x, h + AIM_HEIGHT, z],
                         rot=[0, yaw_towards(x, z, *face), 0]))
     return obj("Player Spawn Points", children=kids)
@@ -602,27 +615,18 @@ def firing_positions():
 def templates():
     player_hidden = {path: {"active": False} for path in
                      ("HUD/Scope", "HUD/CrossHair", "HUD/Readiness", "HUD/Grenade Count",
-                      "Touch Controls/Grenade", "Touch Controls/Health Kit")}
+                      "Touch Controls/Fire", "Touch Controls/Grenade", "Touch Controls/Health Kit")}
     return obj("Templates", children=[
-        # the player's health and its hit sound join the template here; the scene's HUD replaces
-        # the template's own aiming marks, grenade count and item buttons
+        # the scene's HUD replaces the template's own aiming marks, grenade count, fire and item buttons
         {"template": PLAYER_TEMPLATE, "name": "Player Template", "id": "playerTemplate", "active": False,
-         "components": [
-             comp("AudioSource", cid="playerHitAudio", playOnAwake=False, volume=0.9),
-             comp("SimplePlayerHealth", health=100, hurtPrefab="prefabs/effects/HurtMarker.json", decayFactor=0.8,
-                  cameraShake="playerTemplate/mainCamera", HitClip=["audio/hit_thud.json"],
-                  HitSource="playerHitAudio")],
-         "overrides": {**player_hidden,
-                       # the player's origin is its chest, the point the soldiers look and shoot at, so
-                       # that a soldier below sees it over the edge of a roof
-                       "": {"CapsuleCollider": {"center": [0, 0.9 - AIM_HEIGHT, 0]},
-                            # the start aim tilts the camera's pivot, so that the view looks at the enemies
-                            "LookCordinat": {"targetX": "playerTemplate/pivot"}},
-                       "Pivot": {"transform": {"position": [0, round(EYE - AIM_HEIGHT, 3), 0]}}}},
-        {"template": SOLDIER_TEMPLATE, "name": "Soldier Template", "id": TEMPLATE_IDS[SOLDIER], "active": False},
+         "overrides": player_hidden},
+        # a soldier not yet alerted notices the sniper only nearby; a hit or an alarm wakes its senses
+        {"template": SOLDIER_TEMPLATE, "name": "Soldier Template", "id": TEMPLATE_IDS[SOLDIER], "active": False,
+         "overrides": {"": {"StateController": {"viewRadius": SOLDIER_VIEW_RADIUS}}}},
         {"template": SOLDIER_TEMPLATE, "name": "Alarm Soldier Template", "id": TEMPLATE_IDS[SOLDIER_ALARM],
          "active": False,
-         "overrides": {"": {"Animator": {"controller": "animators/soldier_alarm.json"}}}},
+         "overrides": {"": {"Animator": {"controller": "animators/soldier_alarm.json"},
+                            "StateController": {"viewRadius": SOLDIER_VIEW_RADIUS}}}},
     ])
 
 
@@ -661,7 +665,8 @@ def mission_objects():
     ingame = comp("InGame",
                   HealthBarSlider="healthBar", HealthAudio="healthAudio",
                   HealthAudioClip=["audio/purchase_success.json"],
-                  GrenadeButton="grenadeButtonInGame", zoomSlider="zoomSlider", HurtCanvas="hurtCanvas",
+                  shootButton="shootButton", GrenadeButton="grenadeButtonInGame", zoomSlider="zoomSlider",
+                  HurtCanvas="hurtCanvas",
                   AI_PlayerPack=records,
                   UfoAlertPoint=[f"ufoAlert{i}" for i in range(len(UFO_ALERT_POINTS))],
                   BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
@@ -725,11 +730,13 @@ def intro():
         ox, _, oz = SNIPER_OFFSET
         sniper_at.append([round(x + ox * math.cos(r) + oz * math.sin(r), 3), h,
                           round(z - ox * math.sin(r) + oz * math.cos(r), 3)])
+    # during a reload cut he faces the enemies' side of the mission, as the player does
     sniper = {"template": "prefabs/SniperCharacter.json", "name": "Sniper Character", "id": "sniper",
-              "components": [comp("StartAnimation", Position=sniper_at, Rotation=rotations)],
+              "components": [comp("StartAnimation", cid="sniperPose", Position=sniper_at, Rotation=rotations)],
               # the template's shadow lies at ground height 0, far below a roof, and would make the
               # kill camera frame the street under the character
-              "overrides": {"": {"CharacterEvent": {"_StartAnimation": "sniper"}}, "Shadow": {"active": False}}}
+              "overrides": {"": {"CharacterEvent": {"_StartAnimation": "sniperPose", "Target": "viewTarget"}},
+                            "Shadow": {"active": False}}}
     rig = obj("Intro", comps=[comp("StartAnimation", Position=positions, Rotation=rotations)], children=[
         obj("Opening Station", id="openingStation", pos=OPENING_STATION[0], rot=OPENING_STATION[1]),
         obj("Close Station", id="closeStation", pos=CLOSE_STATION[0], rot=CLOSE_STATION[1]),
@@ -743,7 +750,7 @@ def intro():
                   "Camera": {"enabled": True}, "AudioListener": {"enabled": True},
                   "LookAtFollower": {"target": "viewTarget"},
                   "KillCamera": {"Player": "sniper", "Weapon": "viewTarget", "anim": "sniper",
-                                 "_CharacterEvent": "sniper", "Particle": "deathSmoke",
+                                 "_CharacterEvent": "sniper/characterEvent", "Particle": "deathSmoke",
                                  "CamPoint": ["openingStation", "closeStation"]}}}}
     return [rig, sniper, view, camera]
 
@@ -859,7 +866,15 @@ def hud():
                     text("value", at((0.5, 1), (0, 46), (120, 44), (0.5, 1)), "7", size=32, bold=True),
                     text("Caption", at((0.5, 0), (0, -12), (200, 40), (0.5, 1)), "AIM", size=26, color=DIM)])
     hud_root = node("HUD", STRETCH, id="hud", children=aim + rows + [health, zoom])
+    # the fire button is the scene's, so that the kill camera's cuts can hide it
+    fire = node("Fire Button", at((1, 0), (-90, 90), (240, 240), (1, 0)),
+                comp("TouchButton", anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0], anchoredPosition=[-90, 90],
+                     sizeDelta=[240, 240], shape="Circle", label="FIRE", color=[0.85, 0.25, 0.2, 0.45],
+                     buttonName="Fire1", keyCode="Mouse0"),
+                comp("FastShot_Dynamic", _FastShot_Static="playerTemplate", _tocuhButton="shootButton"),
+                id="shootButton")
     items = node("Item Buttons", STRETCH, id="itemButtons", children=[
+        fire,
         item_button("Grenade", "grenade", "Grenade", (-370, 80), [0.5, 0.6, 0.3, 0.55], "GRENADE"),
         item_button("Health Kit", "health", "BuyHelath", (-370, 260), [0.3, 0.7, 0.4, 0.55], "MEDKIT"),
     ])

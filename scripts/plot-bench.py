@@ -2,7 +2,7 @@
 """Draws the frame-time chart of scopeline-bench's results: the played mission's frame times
 over the run, and the frame cost per part against the number of soldiers.
 
-usage: scripts/plot-bench.py [bench/results.json] [bench/frame-times.png]
+usage: scripts/plot-bench.py [bench/results.json] [bench/frame_times.png]
 """
 import json
 import sys
@@ -15,7 +15,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 def main():
     src = sys.argv[1] if len(sys.argv) > 1 else "bench/results.json"
-    out = sys.argv[2] if len(sys.argv) > 2 else "bench/frame-times.png"
+    out = sys.argv[2] if len(sys.argv) > 2 else "bench/frame_times.png"
     with open(src) as f:
         r = json.load(f)
     fig, (a, b) = plt.subplots(1, 2, figsize=(13, 4.8))

@@ -9,4 +9,4 @@ for b in "$dir"/bench/scopeline-microbench-*; do
 done
 echo "== scopeline-bench"
 "$dir"/bench/scopeline-bench --out bench/results.json
-/usr/bin/python3 "$(dirname "$0")/plot-bench.py" bench/results.json bench/frame-times.png
+/usr/bin/python3 "$(dirname "$0")/plot-bench.py" bench/results.json bench/frame_times.png

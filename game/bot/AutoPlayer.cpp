@@ -176,7 +176,7 @@ bool AutoPlayer::Panels(float) {
   }
   // The opening view without the panel: the start control alone.
   SniperScriptLPFP* rifle = FindRifle();
-  if (!rifle || !rifle->gameObject()->activeInHierarchy()) {
+  if ((!rifle || !rifle->gameObject()->activeInHierarchy()) && (phase_ == "opening view" || Time::frameCount % 10 == 0)) {
     if (Button* b = BotEyes::ButtonCalling("StartGame")) {
       SetPhase("opening view");
       if (phaseTime_ > kPanelDelay && hands_.TapButton(b)) {
@@ -222,7 +222,7 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
         bool clear = BotEyes::ClearLine(from, p, t) ||
                      (t.head.get() && BotEyes::ClearLine(from, BotEyes::ZonePoint(t.head.get()), t));
         float keep = Vector3::Distance(from, p) + (BotEyes::InView(cam, p) ? 0.0f : 1000.0f);
-        if (clear && bestScore > 0.7f * keep) best = &t;
+        if ((clear || sinceClear_ < 0.5f) && bestScore > 0.7f * keep) best = &t;
         break;
       }
   }
@@ -241,6 +241,12 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
     return false;
   }
   bool changed = !hasTarget_ || best->owner.get() != target_.owner.get();
+  // A new target near the crosshair needs no fresh reaction; one across the view does.
+  bool far = true;
+  if (changed && hasTarget_) {
+    const Collider* zone = best->chest.get() ? best->chest.get() : best->head.get();
+    far = Vector3::Angle(origin->forward(), BotEyes::ZonePoint(zone) - from) > 8.0f;
+  }
   target_ = *best;
   hasTarget_ = true;
   unseen_ = 0.0f;
@@ -248,7 +254,8 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
     if (trace_)
       Debug::Log("bot: target " + best->owner->gameObject()->name() + " at " + std::to_string(bestScore) + " of " +
                  std::to_string(all.size()));
-    reaction_ = skill_.reactionSeconds;
+    reaction_ = far ? skill_.reactionSeconds : 0.3f * skill_.reactionSeconds;
+    sinceClear_ = 0.0f;
     settled_ = 0.0f;
     DrawAimError();
   }
@@ -341,7 +348,12 @@ void AutoPlayer::Play(float dt) {
       return;
     }
 
-  if (BotEyes::PlayerHealth(lookup_.Get("SimplePlayerHealth")) < kLowHealth && healWait_ <= 0.0f && hands_.TapControl("BuyHelath")) {
+  const float health = BotEyes::PlayerHealth(lookup_.Get("SimplePlayerHealth"));
+  if (trace_ && health != lastHealth_)
+    Debug::Log("bot: health " + std::to_string(static_cast<int>(health)) + " at " + std::to_string(Time::time));
+  lastHealth_ = health;
+  if (health < kLowHealth && healWait_ <= 0.0f && hands_.TapControl("BuyHelath")) {
+    if (trace_) Debug::Log("bot: uses the health kit");
     ++heals_;
     healWait_ = 3.0f;
     return;
@@ -371,6 +383,7 @@ void AutoPlayer::Play(float dt) {
   float radius = 0.0f;
   if (!hasTarget_ || !AimPoint(from, point, radius)) {
     unseen_ += dt;
+    sinceClear_ += dt;
     noTarget_ += dt;
     if (hasTarget_ && unseen_ > 1.0f) hasTarget_ = false;
     Turn(from, forward, 0.0f, 0.0f, false, dt);
@@ -379,6 +392,7 @@ void AutoPlayer::Play(float dt) {
   }
   noTarget_ = 0.0f;
   unseen_ = 0.0f;
+  sinceClear_ = 0.0f;
 
   Vector3 want = (point - from).normalized();
   // How far the point moved across the view since the last frame (a walking soldier).

@@ -79,6 +79,8 @@ class AutoPlayer : public Subsystem {
   bool hasTarget_ = false;
   float reaction_ = 0.0f;     // seconds before it starts to turn to the new target
   float unseen_ = 0.0f;       // seconds the target has had no clear line
+  float sinceClear_ = 0.0f;
+  float lastHealth_ = 100.0f;  // for the trace   // seconds since the current target last had a clear line
   float settled_ = 0.0f;      // seconds the crosshair has rested on the point
   float noTarget_ = 0.0f;     // seconds without a target
   float errYaw_ = 0.0f, errPitch_ = 0.0f;  // this shot's aim error, degrees

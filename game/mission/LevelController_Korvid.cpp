@@ -551,6 +551,8 @@ void LevelController_Korvid::MissionComplete() {
   Time::timeScale = 1.0f;
   MissionComplete_bool = true;
   Mission = Mission == 7 ? 0 : Mission + 1;
+  // A mission can end before its start was pressed; the briefing must not stay open under the panel.
+  SetActive(StartMenuPanel.get(), false);
   SetActive(MissionCompletePanel.get(), true);
   Firebase_Analytics::SelectContent("Completed_Panel", "CompleteP " + Str(Mission));
 }
@@ -558,6 +560,7 @@ void LevelController_Korvid::MissionComplete() {
 void LevelController_Korvid::MissionFailed() {
   Firebase_Analytics::SelectContent("MissionFailed", "Failed " + Str(Mission));
   Time::timeScale = 1.0f;
+  SetActive(StartMenuPanel.get(), false);
   SetActive(MissionFailedPanel.get(), true);
 }
 

@@ -108,6 +108,7 @@ class LevelController_Korvid : public Component {
   void MissionUiUpdate();
   // Shows t + 1 seconds as "mm:ss", red below 5.
   void DisplayTime(float timeToDisplay);
+  // Each opens its panel and closes the briefing, should it still be open.
   void MissionComplete();
   void MissionFailed();
   void ExitGame();

@@ -33,6 +33,7 @@
 #include "engine/ui/Text.h"
 #include "game/ai/RegisterAiTypes.h"
 #include "game/mission/PlayerCheck.h"
+#include "game/mission/SimplePlayerHealth.h"
 #include "game/shop/RegisterShopTypes.h"
 #include "game/weapon/BulletPoll.h"
 #include "game/weapon/HealthManager.h"
@@ -89,8 +90,9 @@ class WeaponTest : public sl::test::GameFixture {
     RegisterUiTypes();
     RegisterInputTypes();
     RegisterWeaponTypes();
-    // The player template also carries holders of the mission, shop and soldier rooms.
+    // The player template also carries holders and the health of the mission, shop and soldier rooms.
     ContentFieldKinds::RegisterObjectType<PlayerCheck>();
+    ContentFieldKinds::RegisterObjectType<SimplePlayerHealth>();
     RegisterShopTypes();
     RegisterAiTypes();
     Time::timeScale = 1.0f;

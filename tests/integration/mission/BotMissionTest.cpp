@@ -4,6 +4,10 @@
 // under the loading screen; the analytics file tells the story in order. At skill 0 it runs out
 // of time in the timed mission 5 and restarts.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -163,6 +167,42 @@ TEST_F(BotMissionTest, AtSkillZeroItLosesTheTimedMissionAndRestarts) {
   EXPECT_EQ(book->records()[0].result, "failed") << "shots " << bot->shotsFired();
   for (int f = 0; f < 60 * 10 && bot->restarts() == 0; ++f) app->Frame();
   EXPECT_EQ(bot->restarts(), 1) << "it taps the restart button";
+}
+
+}  // namespace
+}  // namespace sl::game::test
+
+namespace sl::game::test {
+namespace {
+
+// The headless runner: each mission of the cycle gets a row; one that reaches the time limit is
+// reported unfinished and the run moves on to the next, then stops after the last.
+TEST(BotRunTest, MissionsPastTheTimeLimitAreUnfinishedAndTheCycleMovesOn) {
+  std::ifstream scene(std::string(SCOPELINE_CONTENT_DIR) + "/scenes/Game.json");
+  std::string text((std::istreambuf_iterator<char>(scene)), std::istreambuf_iterator<char>());
+  if (text.find("LevelController_Korvid") == std::string::npos) GTEST_SKIP() << "no mission controller yet";
+  auto dir = std::filesystem::temp_directory_path() / ("sl-botrun-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::string out = (dir / "out.txt").string();
+  std::filesystem::create_directories(dir);
+  std::string cmd = std::string(SCOPELINE_EXE) + " --headless --bot --missions 2 --mission-cycle 5,2 --mission-timeout 4" +
+                    " --max-seconds 120 --summary --data-dir " + dir.string() + " > " + out + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] == '{') last = line;
+  auto j = nlohmann::json::parse(last);
+  ASSERT_EQ(j["missions"].size(), 2u) << last;
+  EXPECT_EQ(j["missions"][0]["mission"], 5);
+  EXPECT_EQ(j["missions"][1]["mission"], 2);
+  for (auto& row : j["missions"]) {
+    EXPECT_EQ(row["result"], "unfinished");
+    EXPECT_NEAR(row["seconds"].get<double>(), 4.0, 0.1);
+  }
+  EXPECT_EQ(j["missions_played"], 2);
+  EXPECT_LT(j["frames"].get<long long>(), 60 * 60) << "it stops after the last mission";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -20,14 +20,17 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/RegisterGameTypes.h"
+#include "game/ai/CharacterEvent.h"
 #include "game/ai/CoverLookup.h"
 #include "game/ai/EnemyHealth.h"
 #include "game/ai/StateController.h"
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
+#include "game/mission/PlayerCheck.h"
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/PlayerData.h"
@@ -238,7 +241,7 @@ TEST_F(GameScene, TimedAndAlarmMissionsBriefTheirOwnObjectives) {
 }
 
 TEST_F(GameScene, InTheAlarmMissionTheFirstWoundedSoldierSoundsTheAlarm) {
-  for (int m : {2, 1}) {
+  for (int m : {1, 2}) {
     SCOPED_TRACE("mission " + std::to_string(m));
     Play(m, 1.1f);
     std::vector<EnemyHealth*> soldiers = FindObjectsOfType<EnemyHealth>();
@@ -268,6 +271,7 @@ TEST_F(GameScene, TheLastKillOpensTheRewardPanelAndItsClaimMovesToTheNextMission
   app->RunFor(1.5f);
   EXPECT_EQ(director().AllSpawnEnemyCount, 0);
   ASSERT_TRUE(Shown("Panel Canvas/Mission Complete"));
+  EXPECT_FALSE(Shown("Panel Canvas/Start Panel"));
   EXPECT_FALSE(Shown("HUD Canvas/HUD"));
   EXPECT_TRUE(KillCamera::instance()->MainCam->enabled()) << "the kill camera shows the sniper at the end";
 
@@ -280,6 +284,16 @@ TEST_F(GameScene, TheLastKillOpensTheRewardPanelAndItsClaimMovesToTheNextMission
   EXPECT_EQ(TextOf("Panel Canvas/Mission Complete/Body/Level Points"), "200/1400");
   Press("Panel Canvas/Mission Complete/Body/Claim");
   EXPECT_EQ(GameManager::MissionCount(), 2);
+}
+
+TEST_F(GameScene, AGarrisonThatFallsBeforeTheStartClosesTheBriefingUnderTheRewardPanel) {
+  Play(1, 2.0f);
+  ASSERT_TRUE(Shown("Panel Canvas/Start Panel"));
+  for (EnemyHealth* s : FindObjectsOfType<EnemyHealth>())
+    s->TakeDamage(s->transform()->position(), Vector3::forward, 500.0f, nullptr, nullptr);
+  app->RunFor(1.5f);
+  ASSERT_TRUE(Shown("Panel Canvas/Mission Complete"));
+  EXPECT_FALSE(Shown("Panel Canvas/Start Panel"));
 }
 
 TEST_F(GameScene, ThePlayersDeathOpensTheFailurePanelWhoseRestartReplaysTheMission) {
@@ -301,17 +315,28 @@ TEST_F(GameScene, ThePlayersDeathOpensTheFailurePanelWhoseRestartReplaysTheMissi
   EXPECT_FALSE(Shown("Panel Canvas/Mission Failed"));
 }
 
-TEST_F(GameScene, TheReloadCutFramesTheSniperCharacterAtTheFiringPosition) {
+TEST_F(GameScene, TheReloadCutFramesTheSniperCharacterAtTheFiringPositionAndHandsTheViewBack) {
   for (int m : {1, 2}) {
     SCOPED_TRACE("mission " + std::to_string(m));
     Play(m, 2.0f);
     Press("Panel Canvas/Start Panel/Window/Start");
     app->RunFrames(2);
     KillCamera* cut = KillCamera::instance();
-    cut->Reload();
-    app->RunFor(0.3f);
     Transform* sniper = cut->Player.get();
     ASSERT_NE(sniper, nullptr);
+    auto* event = sniper->GetComponent<CharacterEvent>();
+    ASSERT_NE(event, nullptr);
+    ASSERT_EQ(cut->_CharacterEvent.get(), event) << "the cut reaches the character's own event script";
+    Transform* facing = event->Target.get();
+    ASSERT_NE(facing, nullptr);
+    // Turned away first, so that the cut must turn him back towards the enemies' side.
+    sniper->SetRotation(Quaternion::Euler(0, 90, 0) * sniper->rotation());
+    cut->Reload();
+    app->RunFor(0.3f);
+    EXPECT_TRUE(event->lookat);
+    Vector3 toTarget = facing->position() - sniper->position();
+    toTarget.y = 0.0f;
+    EXPECT_LT(Vector3::Angle(sniper->forward(), toTarget), 1.0f) << "he faces his target during the cut";
     Vector3 spawn = level().PlayerSpawnPoint[m - 1]->position();
     EXPECT_LT(Vector3::Distance(Vector3(sniper->position().x, 0, sniper->position().z), Vector3(spawn.x, 0, spawn.z)),
               1.5f)
@@ -320,7 +345,38 @@ TEST_F(GameScene, TheReloadCutFramesTheSniperCharacterAtTheFiringPosition) {
     Vector3 camera = cut->transform()->position();
     EXPECT_LT(Vector3::Distance(camera, chest), 6.0f);
     EXPECT_LT(Vector3::Angle(cut->transform()->forward(), chest - camera), 15.0f) << "the cut looks at him";
+    auto* check = level().Player->gameObject()->GetComponent<PlayerCheck>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->cameraMain->enabled());
+    EXPECT_FALSE(director().CrossHair->gameObject()->activeSelf());
+    ASSERT_TRUE(director().shootButton && director().GrenadeButton);
+    EXPECT_FALSE(director().shootButton->activeSelf()) << "the cut takes the fire button away";
+
+    // The reload animation's event hands the view back to the first-person player.
+    app->RunFor(3.0f);
+    EXPECT_FALSE(event->lookat);
+    EXPECT_FALSE(cut->MainCam->enabled());
+    EXPECT_TRUE(check->cameraMain->enabled());
+    EXPECT_TRUE(check->GunCamera->gameObject()->activeSelf());
+    EXPECT_TRUE(director().CrossHair->gameObject()->activeSelf());
+    EXPECT_TRUE(director().shootButton->activeSelf());
+    EXPECT_TRUE(director().GrenadeButton->activeSelf());
+    EXPECT_EQ(level().Player->gameObject()->layer(), 11);
   }
+}
+
+TEST_F(GameScene, TheGarrisonLeavesTheSniperAloneUntilAWoundWakesItThenFightsBack) {
+  Play(1, 2.0f);
+  Press("Panel Canvas/Start Panel/Window/Start");
+  app->RunFrames(2);
+  auto* health = level().Player->gameObject()->GetComponent<SimplePlayerHealth>();
+  ASSERT_NE(health, nullptr);
+  app->RunFor(8.0f);
+  EXPECT_EQ(health->health, 100.0f) << "unalerted soldiers do not spot the sniper 40 units and more away";
+  EnemyHealth* wounded = FindObjectsOfType<EnemyHealth>()[0];
+  wounded->TakeDamage(wounded->transform()->position(), Vector3::forward, 40.0f, nullptr, nullptr);
+  app->RunFor(8.0f);
+  EXPECT_LT(health->health, 100.0f) << "the wounded soldier and its neighbours find the sniper and shoot";
 }
 
 TEST_F(GameScene, NavigationReachesEverySpawnPointAndCoverOffersSpots) {
