@@ -100,7 +100,7 @@ class Rigidbody final : public Component {
                          ForceMode mode = ForceMode::Force);
 
   // Puts the body to sleep until something touches it or it is woken. A dynamic body also falls
-  // asleep by itself once its kinetic energy stays below 0.005 J/kg for half a second.
+  // asleep by itself once its kinetic energy stays below about 0.005 J/kg for half a second.
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;
