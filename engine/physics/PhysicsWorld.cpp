@@ -43,6 +43,19 @@ constexpr int kBodyObject = 2;
 // Frames a collider or body counts as moving after it last moved; moving ones are synced before
 // every query.
 constexpr int kHotFrames = 60;
+// A body falls asleep once its kinetic energy per kilogram has stayed below kSleepEnergy
+// [Units: J/kg] for kSleepDelay [Units: s]; the linear and angular halves of the test share it.
+constexpr float kSleepEnergy = 0.005f;
+constexpr float kSleepDelay = 0.5f;
+const float kSleepSpeed = std::sqrt(2.0f * kSleepEnergy);
+// The spin that holds kSleepEnergy about the body's hardest axis, kept between 0.05 and 2 rad/s:
+// small parts such as a ragdoll's hands rest with a faint jitter that would keep them awake.
+float SleepAngularSpeed(float mass, const btVector3& inertia) {
+  if (mass <= 0.0f) return 0.05f;
+  float perKg = std::max({inertia.x(), inertia.y(), inertia.z()}) / mass;
+  if (perKg <= 0.0f) return 2.0f;
+  return std::clamp(std::sqrt(2.0f * kSleepEnergy / perKg), 0.05f, 2.0f);
+}
 // Rays longer than this are cut (precision of the broadphase).
 constexpr float kMaxRayLength = 1.0e5f;
 
@@ -119,6 +132,10 @@ struct BodyRecord {
   bool dirty = false;
   bool wasActive = false;
   int movedFrame = 0;
+  // A kinematic body that did not move in a step rests in Bullet (no velocity, box or island
+  // work) until it moves again.
+  int movedStep = 0;  // the last step that sees it moved
+  bool still = false;
   btVector3 preVelocity{0, 0, 0};  // velocities before the last step
   btVector3 preAngular{0, 0, 0};
 };
@@ -157,8 +174,13 @@ struct PhysicsWorld::Impl {
       if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
           !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
         return false;
-      return impl->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                               static_cast<const btCollisionObject*>(p1->m_clientObject));
+      auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+      auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+      if (!impl->PairAllowed(o0, o1)) return false;
+      // A resting kinematic body meets something new: it takes part in the next contact pass.
+      impl->WakeStill(o0);
+      impl->WakeStill(o1);
+      return true;
     }
   };
 
@@ -210,6 +232,7 @@ struct PhysicsWorld::Impl {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(gravity));
     world.setForceUpdateAllAabbs(false);
+    gDeactivationTime = kSleepDelay;
     world.getDispatchInfo().m_useContinuous = true;
   }
 
@@ -479,10 +502,12 @@ struct PhysicsWorld::Impl {
     body->setUserPointer(b);
     body->setUserIndex(kBodyObject);
     body->setDamping(0.0f, 0.0f);
-    body->setSleepingThresholds(0.05f, 0.05f);
+    body->setSleepingThresholds(kSleepSpeed, SleepAngularSpeed(mass, inertia));
     int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
+    b->still = false;
+    b->movedStep = NextStep();
     if (b->kinematic) {
       body->forceActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -549,6 +574,9 @@ struct PhysicsWorld::Impl {
       if (b && b != a) b->joints.push_back(j);
     }
     if (!a || !b || a == b || !a->inWorld || !b->inWorld) return;
+    // Between two kinematic bodies a joint has nothing to move: it waits, unbuilt, until one of
+    // them turns dynamic (that rebuilds the body and with it the joint).
+    if (a->kinematic && b->kinematic) return;
     // Frames: the joint point in each body, twist axis along the bone (from the joint towards the
     // body's centre), in the pose the bodies have now.
     btTransform worldA = a->body->getWorldTransform();
@@ -597,6 +625,46 @@ struct PhysicsWorld::Impl {
     if (std::find(hotBodies.begin(), hotBodies.end(), b) == hotBodies.end()) hotBodies.push_back(b);
   }
 
+  // The broadphase box of a moved object. Within a step the world updates every active object's
+  // box itself, so those wait for it.
+  void UpdateAabb(btCollisionObject* o) {
+    if (inStep && o->isActive()) return;
+    world.updateSingleAabb(o);
+  }
+  bool inStep = false;
+  int stepIndex = 0;  // steps begun
+  // The step that sees a change made now.
+  int NextStep() const { return inStep ? stepIndex : stepIndex + 1; }
+
+  // A kinematic body moved: it is active in Bullet for the step that sees the move.
+  void Moved(BodyRecord* b) {
+    b->movedStep = NextStep();
+    if (b->still) {
+      b->still = false;
+      b->body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+  }
+  void WakeStill(const btCollisionObject* o) {
+    if (o->getUserIndex() != kBodyObject) return;
+    auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+    if (b->still) Moved(b);
+  }
+  // Kinematic bodies that did not move this step rest, with no velocity, until they move.
+  void RestStillBodies() {
+    for (auto& bp : bodies) {
+      BodyRecord* b = bp.get();
+      if (!b->inWorld || !b->kinematic || b->still || b->movedStep >= stepIndex) continue;
+      btRigidBody* body = b->body.get();
+      body->setLinearVelocity(btVector3(0, 0, 0));
+      body->setAngularVelocity(btVector3(0, 0, 0));
+      body->setInterpolationWorldTransform(body->getWorldTransform());
+      body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+      body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+      body->forceActivationState(ISLAND_SLEEPING);
+      b->still = true;
+    }
+  }
+
   // Brings one collider up to date with its transform and layer.
   void SyncCollider(ColliderRecord* r) {
     int layer = LayerOf(r);
@@ -630,18 +698,20 @@ struct PhysicsWorld::Impl {
         btTransform pose = TransformWorld(b->transform) * b->offset;
         b->body->setWorldTransform(pose);
         if (!b->kinematic) b->body->setInterpolationWorldTransform(pose);
-        world.updateSingleAabb(b->body.get());
+        if (b->kinematic) Moved(b);
+        UpdateAabb(b->body.get());
       } else if (b->compound) {
         r->local = b->offset.inverse() * rel;
         for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
           if (b->compound->getChildShape(i) == r->shape.get()) b->compound->updateChildTransform(i, r->local, true);
-        world.updateSingleAabb(b->body.get());
+        if (b->kinematic) Moved(b);
+        UpdateAabb(b->body.get());
       }
       return;
     }
     if (!r->object) return;
     r->object->setWorldTransform(ShapeWorld(*r));
-    world.updateSingleAabb(r->object.get());
+    UpdateAabb(r->object.get());
     r->movedFrame = Time::frameCount;
   }
 
@@ -655,8 +725,10 @@ struct PhysicsWorld::Impl {
     if (!b->kinematic) {
       b->body->setInterpolationWorldTransform(pose);
       b->body->activate(true);
+    } else {
+      Moved(b);
     }
-    world.updateSingleAabb(b->body.get());
+    UpdateAabb(b->body.get());
   }
 
   void SyncAll() {
@@ -828,7 +900,8 @@ struct PhysicsWorld::Impl {
           Vector3 p = rb->moveSet_ ? rb->movePosition_ : b->transform->position();
           Quaternion q = rb->moveRotSet_ ? rb->moveRotation_ : b->transform->rotation();
           body->setWorldTransform(Pose(p, q) * b->offset);
-          world.updateSingleAabb(body);
+          Moved(b);
+          UpdateAabb(body);
         }
         rb->velocitySet_ = false;
         rb->force_ = rb->torque_ = rb->impulse_ = rb->angularImpulse_ = rb->deltaV_ = rb->deltaW_ = Vector3::zero;
@@ -841,7 +914,7 @@ struct PhysicsWorld::Impl {
         btTransform pose = Pose(p, q) * b->offset;
         body->setWorldTransform(pose);
         body->setInterpolationWorldTransform(pose);
-        world.updateSingleAabb(body);
+        UpdateAabb(body);
         body->activate(true);
       }
       bool wake = false;
@@ -920,10 +993,17 @@ struct PhysicsWorld::Impl {
   }
 
   void Step(float dt) {
+    inStep = true;
+    ++stepIndex;
     SyncAll();
     PushBodies(dt);
+    RestStillBodies();
     world.stepSimulation(dt, 0, dt);
-    world.updateAabbs();
+    inStep = false;
+    // Only dynamic bodies moved in the step; kinematic ones and colliders were updated as they
+    // were synced.
+    for (auto& b : bodies)
+      if (b->inWorld && !b->kinematic && b->body->isActive()) world.updateSingleAabb(b->body.get());
     WriteBack();
     Dispatch();
   }

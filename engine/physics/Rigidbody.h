@@ -99,7 +99,8 @@ class Rigidbody final : public Component {
   void AddExplosionForce(float force, const Vector3& centre, float radius, float upwardsModifier = 0.0f,
                          ForceMode mode = ForceMode::Force);
 
-  // Puts the body to sleep until something touches it or it is woken.
+  // Puts the body to sleep until something touches it or it is woken. A dynamic body also falls
+  // asleep by itself once its kinetic energy stays below about 0.005 J/kg for half a second.
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;

@@ -144,6 +144,32 @@ TEST(Kinematic, FollowsItsTransformAndPushesDynamicBodies) {
   EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
+TEST(Kinematic, ABodyThatRestedPushesAgainAndStopsPushingWhenItStops) {
+  Application app{StepPerFrame()};
+  GameObject* pusher = Box("Pusher", {-1.2f, 0, 0});
+  auto* rb = pusher->AddComponent<Rigidbody>();
+  rb->SetIsKinematic(true);
+  Rigidbody* ball = BallBody("Ball", {0, 0, 0});
+  app.RunFor(2.0f);  // both at rest, the ball asleep
+  ASSERT_TRUE(ball->IsSleeping());
+  for (int i = 0; i < 5; ++i) {
+    rb->MovePosition(pusher->transform()->position() + Vector3(0.1f, 0, 0));
+    app.Frame();
+  }
+  EXPECT_GT(ball->velocity().x, 1.0f) << "the resting pusher woke and pushed the ball";
+  // A step's jump, then rest: a ball dropped on it afterwards lands and stays put.
+  GameObject* shelf = Box("Shelf", {10, 0, 0}, {4, 1, 4});
+  shelf->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  app.Frame();
+  shelf->transform()->SetPosition({10.5f, 0, 0});
+  app.Frame();
+  Rigidbody* dropped = BallBody("Dropped", {10.5f, 2, 0}, 0.5f, true);
+  app.RunFor(2.0f);
+  EXPECT_NEAR(dropped->position().x, 10.5f, 0.05f);
+  EXPECT_NEAR(dropped->position().y, 1.0f, 0.05f);
+  EXPECT_LT(dropped->velocity().magnitude(), 0.1f);
+}
+
 TEST(Dynamic, DrivesItsTransformAndCanBeTeleported) {
   Application app{StepPerFrame()};
   Rigidbody* rb = BallBody("Ball", {0, 0, 0});
@@ -317,6 +343,24 @@ TEST(Sleep, RestingBodiesSleepAndPushesWakeThem) {
   Vector3 at = ball->position();
   app.RunFor(0.2f);
   EXPECT_EQ(ball->position(), at);
+}
+
+TEST(Sleep, ASettledRagdollSleepsWhileASlowRollerKeepsGoing) {
+  Application app{StepPerFrame()};
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  Ragdoll doll({0, 1, 0});
+  app.Frame();
+  for (Rigidbody* rb : doll.bones) rb->SetIsKinematic(false);
+  // A slow body well above the sleep energy, on the same floor.
+  Rigidbody* roller = BallBody("Roller", {5, 0.5f, 0}, 0.5f, true);
+  roller->SetVelocity({0, 0, 0.4f});
+  app.RunFor(6.0f);
+  for (Rigidbody* rb : doll.bones) {
+    SCOPED_TRACE(rb->gameObject()->name());
+    EXPECT_TRUE(rb->IsSleeping()) << "a ragdoll at rest stops costing steps";
+  }
+  EXPECT_FALSE(roller->IsSleeping());
+  EXPECT_GT(roller->position().z, 1.0f);
 }
 
 }  // namespace

@@ -49,6 +49,20 @@ TEST_F(TriggerPass, EnterStayExitOverFrames) {
   EXPECT_EQ(zoneLog->lines.back(), "Enter:Mover");
 }
 
+TEST_F(TriggerPass, AMoverRestingInsideStaysAndARebuiltZoneFindsIt) {
+  StepAt(0);
+  app.RunFrames(3);  // the mover rests inside
+  EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"Enter:Mover", "Stay:Mover", "Stay:Mover", "Stay:Mover"}));
+  zone->GetComponent<BoxCollider>()->SetEnabled(false);
+  app.Frame();
+  zone->GetComponent<BoxCollider>()->SetEnabled(true);
+  app.Frame();
+  EXPECT_EQ(zoneLog->lines.back(), "Enter:Mover");
+  EXPECT_EQ(moverLog->lines.back(), "Enter:Zone");
+  StepAt(5);
+  EXPECT_EQ(zoneLog->lines.back(), "Exit:Mover");
+}
+
 TEST_F(TriggerPass, NoRigidbodyOnEitherSideMeansNoReport) {
   Object::DestroyImmediate(mover->GetComponent<Rigidbody>());
   StepAt(0);
