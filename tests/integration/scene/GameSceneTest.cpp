@@ -307,10 +307,11 @@ TEST_F(GameScene, ThePlayersDeathOpensTheFailurePanelWhoseRestartReplaysTheMissi
   ASSERT_TRUE(Shown("Panel Canvas/Mission Failed"));
   EXPECT_EQ(TextOf("Panel Canvas/Mission Failed/Window/Title"), "You died");
   EXPECT_FALSE(TextOf("Panel Canvas/Mission Failed/Window/Reason").empty());
-  LevelController_Korvid* before = &level();
+  int before = level().GetInstanceID();  // a new controller may reuse the old one's memory
   Press("Panel Canvas/Mission Failed/Window/Restart");
   app->RunFor(0.5f);
-  EXPECT_NE(LevelController_Korvid::instance.get(), before) << "the scene was loaded again";
+  ASSERT_TRUE(LevelController_Korvid::instance);
+  EXPECT_NE(LevelController_Korvid::instance->GetInstanceID(), before) << "the scene was loaded again";
   EXPECT_EQ(GameManager::MissionCount(), 1);
   EXPECT_FALSE(Shown("Panel Canvas/Mission Failed"));
 }
