@@ -34,10 +34,11 @@ TARGET_HEIGHT = 1.2          # chest height of someone on the ground
 
 GRENADE_PRICE = 150.0
 HEALTH_PRICE = 200.0
-# Score per event: a mission of 8-12 kills pays about 300-600 cash (rifles cost 1,000-20,000).
-SCORES = {"KillScore": 40, "HeadShootScore": 10, "BarelScore": 15, "CarScore": 30,
+# Score per event: a mission of 8-12 kills pays about 300-700 cash (rifles cost 1,000-20,000).
+# A head-shot kill counts only as a head shot, so a head shot pays more than a body kill.
+SCORES = {"KillScore": 40, "HeadShootScore": 60, "BarelScore": 15, "CarScore": 30,
           "BossScore": 100, "TimeScore": 5,
-          "KillReward": 40, "BossReward": 100, "HeadShootReward": 10, "BarelReward": 15, "CarReward": 30,
+          "KillReward": 40, "BossReward": 100, "HeadShootReward": 60, "BarelReward": 15, "CarReward": 30,
           "TimeReward": 5}
 START_TIME = 30.0            # the time-limited missions' base; every timed spawn adds to it
 
