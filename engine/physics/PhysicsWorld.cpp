@@ -947,6 +947,7 @@ struct PhysicsWorld::Impl {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
         body->forceActivationState(ISLAND_SLEEPING);
+        rb->velocity_ = rb->angularVelocity_ = Vector3::zero;
       } else if (rb->sleepRequest_ < 0 || wake) {
         body->activate(true);
       }

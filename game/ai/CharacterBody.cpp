@@ -112,6 +112,8 @@ void CharacterBody::Awake() {
     auto* rb = go->AddComponent<Rigidbody>();
     rb->SetMass(part.part->mass);
     rb->SetIsKinematic(true);
+    // Bones are thick and slow next to their step: no sweep needed, and sweeps jar the joints.
+    rb->SetCollisionDetectionMode(CollisionDetectionMode::Discrete);
     bodies[static_cast<size_t>(part.bone)] = rb;
     if (hitZones) go->AddComponent<HitCheck>()->healthManager = health;
   }

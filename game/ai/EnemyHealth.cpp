@@ -14,6 +14,7 @@
 #include "game/ai/AiSceneLinks.h"
 #include "game/ai/HealthBillboardManager.h"
 #include "game/ai/NearEnemy.h"
+#include "game/ai/RagdollRest.h"
 #include "game/ai/StateController.h"
 #include "game/weapon/HitPoll.h"
 #include "game/weapon/KillPoll.h"
@@ -140,6 +141,7 @@ void EnemyHealth::Kill() {
   }
   if (NavMeshAgent* n = GetComponent<NavMeshAgent>()) Object::Destroy(n);
   RemoveAllForces();
+  gameObject()->AddComponent<RagdollRest>();
   if (Animator* a = anim.get()) a->SetEnabled(false);
   if (Transform* w = weapon.get()) Object::Destroy(w->gameObject());
   if (Transform* h = hud.get()) Object::Destroy(h->gameObject());

@@ -14,6 +14,7 @@
 #include "game/ai/CoverLookup.h"
 #include "game/ai/DebugAimAction.h"
 #include "game/ai/DestroyAfter.h"
+#include "game/ai/RagdollRest.h"
 #include "game/ai/EndBurstDecision.h"
 #include "game/ai/EnemyAnimation.h"
 #include "game/ai/EnemyHealth.h"
@@ -58,6 +59,7 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<CharacterBody>();
   ContentFieldKinds::RegisterObjectType<HealthBillboardManager>();
   ContentFieldKinds::RegisterObjectType<DestroyAfter>();
+  ContentFieldKinds::RegisterObjectType<RagdollRest>();
   ContentFieldKinds::RegisterObjectType<ShotTracer>();
   ContentFieldKinds::RegisterObjectType<CharacterEvent>();
   ContentFieldKinds::RegisterObjectType<LookCordinat>();

@@ -343,6 +343,8 @@ TEST(Sleep, RestingBodiesSleepAndPushesWakeThem) {
   Vector3 at = ball->position();
   app.RunFor(0.2f);
   EXPECT_EQ(ball->position(), at);
+  EXPECT_EQ(ball->velocity(), Vector3::zero) << "a body put to sleep reports no motion";
+  EXPECT_EQ(ball->angularVelocity(), Vector3::zero);
 }
 
 TEST(Sleep, ASettledRagdollSleepsWhileASlowRollerKeepsGoing) {

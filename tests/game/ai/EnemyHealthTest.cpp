@@ -1,4 +1,6 @@
 // Soldiers' health: head shots, counting, the near alert and death.
+#include <algorithm>
+
 #include "AiFixture.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/weapon/HitCheck.h"
@@ -193,6 +195,35 @@ TEST_F(Health, TheDeathPushSendsTheStruckPartFlying) {
   Rigidbody* rb = chest->attachedRigidbody();
   ASSERT_NE(rb, nullptr);
   EXPECT_LT(rb->velocity().z, -0.5f);
+}
+
+TEST_F(Health, DeadBodiesPiledOnEachOtherComeToRestAndSleepUntilPushed) {
+  StateController* a = Soldier({0, 0, 0});
+  StateController* b = Soldier({0.5f, 0, 0.3f}, 90);
+  std::vector<Rigidbody*> bones;
+  for (StateController* s : {a, b}) {
+    for (Rigidbody* rb : s->GetComponentsInChildren<Rigidbody>(true)) bones.push_back(rb);
+    Hit(s, HumanBodyBones::Chest, 150);
+  }
+  auto asleep = [&] {
+    return std::all_of(bones.begin(), bones.end(), [](Rigidbody* rb) { return rb->IsSleeping(); });
+  };
+  int frames = 0;
+  while (!asleep() && frames < 8 * 60) {
+    app.Frame();
+    ++frames;
+  }
+  ASSERT_TRUE(asleep()) << "still stirring after " << frames / 60.0f << " s";
+  app.RunFor(2.0f);
+  EXPECT_TRUE(asleep()) << "they stay at rest";
+
+  // A shot's push still moves a body at rest.
+  Rigidbody* chest = BoneCollider(a, HumanBodyBones::Chest)->attachedRigidbody();
+  Vector3 before = chest->position();
+  chest->AddForce({0, 0, -60}, ForceMode::Impulse);
+  app.RunFrames(10);
+  EXPECT_FALSE(chest->IsSleeping());
+  EXPECT_GT(Vector3::Distance(chest->position(), before), 0.05f);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// Object pools, the bullet's pass-through rules and its expiry, and the smoke trail.
+// Object pools, the bullet's pass-through rules and its expiry, the smoke trail and spent cases.
 #include "WeaponFixture.h"
+#include "engine/content/Content.h"
 #include "engine/core/Debug.h"
 #include "engine/render/LineRenderer.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/Duman.h"
 #include "game/weapon/HitPoll.h"
+#include "game/weapon/SpentCase.h"
 
 namespace sl::game::test {
 namespace {
@@ -140,6 +142,29 @@ TEST_F(DumanTest, TheTrailGrowsAlongItsForwardAxisToItsLengthAndIsDestroyedOnTim
   EXPECT_FALSE(line->useWorldSpace);
   app->RunFor(1.5f);
   EXPECT_FALSE(ref) << "destroyed despawnTimer seconds after activation";
+}
+
+class SpentCaseTest : public WeaponTest {};
+
+// The rifle's spent case lands on the ground, stops rolling and is gone after its life time.
+TEST_F(SpentCaseTest, ASpentCaseComesToRestOnTheGroundAndIsGoneOnTime) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+  ground->transform()->SetPosition({0, -0.5f, 0});
+  GameObject* go = Content::Instantiate("prefabs/effects/Casing.json");
+  ASSERT_NE(go, nullptr);
+  go->transform()->SetPositionAndRotation({0, 0.3f, 0}, Quaternion::Euler(0, 90, 0));
+  ObjectRef<GameObject> ref(go);
+  Rigidbody* rb = go->GetComponent<Rigidbody>();
+  float lifeTime = go->GetComponent<SpentCase>()->lifeTime;
+  app->RunFor(lifeTime - 0.5f);
+  ASSERT_TRUE(ref);
+  EXPECT_GT(rb->position().y, -0.05f) << "it lies on the ground";
+  EXPECT_LT(rb->angularVelocity().magnitude(), 1.0f) << "no longer rolling";
+  EXPECT_LT(rb->velocity().magnitude(), 0.05f);
+  EXPECT_TRUE(rb->IsSleeping());
+  app->RunFor(0.6f);
+  EXPECT_FALSE(ref);
 }
 
 }  // namespace
