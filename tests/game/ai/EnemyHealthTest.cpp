@@ -200,6 +200,8 @@ TEST_F(Health, TheDeathPushSendsTheStruckPartFlying) {
 TEST_F(Health, DeadBodiesPiledOnEachOtherComeToRestAndSleepUntilPushed) {
   StateController* a = Soldier({0, 0, 0});
   StateController* b = Soldier({0.5f, 0, 0.3f}, 90);
+  // The soldier's scripts go at death; its bones stay.
+  Rigidbody* chest = BoneCollider(a, HumanBodyBones::Chest)->attachedRigidbody();
   std::vector<Rigidbody*> bones;
   for (StateController* s : {a, b}) {
     for (Rigidbody* rb : s->GetComponentsInChildren<Rigidbody>(true)) bones.push_back(rb);
@@ -218,7 +220,6 @@ TEST_F(Health, DeadBodiesPiledOnEachOtherComeToRestAndSleepUntilPushed) {
   EXPECT_TRUE(asleep()) << "they stay at rest";
 
   // A shot's push still moves a body at rest.
-  Rigidbody* chest = BoneCollider(a, HumanBodyBones::Chest)->attachedRigidbody();
   Vector3 before = chest->position();
   chest->AddForce({0, 0, -60}, ForceMode::Impulse);
   app.RunFrames(10);
