@@ -10,6 +10,7 @@
 
 #include "engine/animation/RegisterAnimationTypes.h"
 #include "engine/audio/RegisterAudioTypes.h"
+#include "bench/ArenaBox.h"
 #include "engine/content/Content.h"
 #include "engine/content/Template.h"
 #include "engine/core/Application.h"
@@ -35,16 +36,6 @@ std::string ContentDir() {
   return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content").string();
 }
 
-sl::GameObject* Box(const sl::Vector3& centre, const sl::Vector3& size, int layer, bool walkable) {
-  sl::GameObject* go = sl::GameObject::Create("Box");
-  go->SetLayer(layer);
-  go->transform()->SetPosition(centre);
-  go->AddComponent<sl::BoxCollider>()->SetSize(size);
-  auto* src = go->AddComponent<sl::NavMeshSource>();
-  src->size = size;
-  src->area = walkable ? sl::NavMeshSource::kWalkable : sl::NavMeshSource::kNotWalkable;
-  return go;
-}
 
 void BM_SoldierAiTick(benchmark::State& state) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "scopeline-bench-ai";
@@ -62,9 +53,9 @@ void BM_SoldierAiTick(benchmark::State& state) {
 
   sl::GameObject* gc = sl::GameObject::Create("GameController");
   gc->SetTag("GameController");
-  Box({0, -0.5f, 0}, {120, 1, 120}, 0, true);
+  sl::bench::ArenaBox({0, -0.5f, 0}, {120, 1, 120}, 0, true);
   for (int i = 0; i < 12; ++i)
-    Box({-33.0f + 6.0f * static_cast<float>(i), 0.6f, 18.0f + 4.0f * static_cast<float>(i % 3)}, {2.5f, 1.2f, 1}, 10,
+    sl::bench::ArenaBox({-33.0f + 6.0f * static_cast<float>(i), 0.6f, 18.0f + 4.0f * static_cast<float>(i % 3)}, {2.5f, 1.2f, 1}, 10,
         false);
   sl::GameObject* player = sl::GameObject::Create("Player");
   player->SetLayer(11);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ArenaBox.h"
 #include "engine/content/Content.h"
 #include "engine/content/Template.h"
 #include "engine/core/Application.h"
@@ -185,16 +186,6 @@ nlohmann::json MissionPhase(const Options& o, Series& series) {
   return j;
 }
 
-sl::GameObject* Box(const sl::Vector3& centre, const sl::Vector3& size, int layer, bool walkable) {
-  sl::GameObject* go = sl::GameObject::Create("Box");
-  go->SetLayer(layer);
-  go->transform()->SetPosition(centre);
-  go->AddComponent<sl::BoxCollider>()->SetSize(size);
-  auto* src = go->AddComponent<sl::NavMeshSource>();
-  src->size = size;
-  src->area = walkable ? sl::NavMeshSource::kWalkable : sl::NavMeshSource::kNotWalkable;
-  return go;
-}
 
 // An arena with cover, a player on a tower and n soldiers from the content's template.
 nlohmann::json StressPhase(const Options& o, int n) {
@@ -202,9 +193,9 @@ nlohmann::json StressPhase(const Options& o, int n) {
   sl::Random::InitState(o.seed);
   sl::GameObject* gc = sl::GameObject::Create("GameController");
   gc->SetTag("GameController");
-  Box({0, -0.5f, 0}, {160, 1, 160}, 0, true);
+  sl::bench::ArenaBox({0, -0.5f, 0}, {160, 1, 160}, 0, true);
   for (int i = 0; i < 40; ++i)
-    Box({-60.0f + 3.0f * static_cast<float>(i), 0.6f, -20.0f + 10.0f * static_cast<float>(i % 5)}, {2.5f, 1.2f, 1},
+    sl::bench::ArenaBox({-60.0f + 3.0f * static_cast<float>(i), 0.6f, -20.0f + 10.0f * static_cast<float>(i % 5)}, {2.5f, 1.2f, 1},
         10, false);
   sl::GameObject* player = sl::GameObject::Create("Player");
   player->SetLayer(11);
