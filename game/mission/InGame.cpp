@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/ai/EnemyHealth.h"
+#include "game/ai/RandoomMap.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionLinks.h"
 #include "game/progress/GameManager.h"
@@ -275,7 +276,7 @@ void InGame::BarelSpawnFunction() {
 }
 
 void InGame::ChangeMap() {
-  NamedAccess::Call(randomMap.get(), "ChangeTile");
+  if (RandoomMap* map = randomMap.get()) map->ChangeTile();
   for (auto& c : replace)
     if (c) c->SetEnabled(true);
 }

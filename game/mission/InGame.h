@@ -21,6 +21,8 @@ class Slider;
 
 namespace sl::game {
 
+class RandoomMap;
+
 class InGame : public Component {
   SL_OBJECT(InGame, Component)
 
@@ -39,7 +41,7 @@ class InGame : public Component {
   ObjectRef<GameObject> GrenadeButton;                     // grenade button
   ObjectRef<Slider> zoomSlider;                            // scope zoom control
   bool IsDebugMission = false;                             // kept for scene wiring
-  ObjectRef<Component> randomMap;                          // the map variation, when present
+  ObjectRef<RandoomMap> randomMap;                         // the map variation, when present
   ObjectRef<Canvas> HurtCanvas;                            // damage overlay
   bool Testing = false;                                    // enemy deaths are not counted
   bool AlarmEnemy = false;                                 // the enemies start alarmed

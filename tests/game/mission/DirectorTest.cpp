@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "game/ai/EnemyHealth.h"
+#include "game/ai/RandoomMap.h"
 #include "game/weapon/HitCheck.h"
 #include "tests/game/mission/MissionFixture.h"
 
@@ -305,14 +306,19 @@ TEST_F(HitFeedback, HeadShotsBodyHitsAndWoundsEachSoundTheirOwn) {
   EXPECT_TRUE(director->ShootAnimationSource->isPlaying());
 }
 
-TEST_F(HitFeedback, ChangeMapEnablesTheReplacementsAndSkipsAMissingMapVariation) {
+TEST_F(HitFeedback, ChangeMapEnablesTheReplacementsAndVariesTheMapWhenThereIsOne) {
   Text* replacement = NewText("Replacement");
   replacement->SetEnabled(false);
   director->replace.emplace_back(replacement);
   director->replace.emplace_back(nullptr);
-  director->randomMap = NewText("NotAMap");
   director->ChangeMap();
-  EXPECT_TRUE(replacement->enabled());
+  EXPECT_TRUE(replacement->enabled()) << "without a map variation";
+
+  auto* map = GameObject::Create("Map")->AddComponent<RandoomMap>();
+  map->CancelInvoke();
+  director->randomMap = map;
+  director->ChangeMap();
+  EXPECT_TRUE(map->IsInvoking("Nav")) << "the map varies and has its navigation rebuilt";
 }
 
 }  // namespace
