@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Profiler.h"
 #include "engine/core/Time.h"
@@ -17,9 +19,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/mission/StartCountdown.h"
+#include "game/mission/TPSBundleTimeTrial.h"
 #include "game/weapon/NamedAccess.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/SniperScriptLPFP.h"
+#include "game/weapon/TargetScript.h"
 
 namespace sl::game {
 
@@ -40,6 +45,7 @@ constexpr float kPanelDelay = 1.0f;     // a person reads a panel before tapping
 constexpr float kClaimAfterReward = 5.0f;  // the count-ups run after the reward
 constexpr float kClaimAnyway = 25.0f;
 constexpr float kLowHealth = 45.0f;
+constexpr float kStopAfterTrials = 2.0f;  // the records are on screen a moment before the stop
 
 }  // namespace
 
@@ -103,7 +109,45 @@ void AutoPlayer::EndFrame() {
   Play(dt);
 }
 
+bool AutoPlayer::TimeTrials() {
+  auto* countdown = FindObjectOfType<StartCountdown>();
+  auto* trial = countdown ? countdown->GetComponent<TPSBundleTimeTrial>() : nullptr;
+  if (!trial) return false;
+  bool running = countdown->enabled() || (trial->enabled() && (trial->isTimerRunning || trial->startPending()));
+  if (running) {
+    if (!trialRunning_) {
+      SetPhase("time trial");
+      trialCleared_.clear();
+    }
+    trialRunning_ = true;
+    // A person remembers which targets of the run are done, though they rise again.
+    if (trial->isTimerRunning)
+      for (TargetScript* plate : FindObjectsOfType<TargetScript>())
+        if ((plate->isHit || plate->dead) &&
+            std::find(trialCleared_.begin(), trialCleared_.end(), plate->GetInstanceID()) == trialCleared_.end())
+          trialCleared_.push_back(plate->GetInstanceID());
+    return false;
+  }
+  if (trialRunning_) {
+    trialRunning_ = false;
+    ++trialsRun_;
+    Debug::Log("bot: time trial " + std::to_string(trialsRun_) + " in " + TPSBundleTimeTrial::Label(trial->totalTime) +
+               " s, best " + trial->bestTimeLabel + ", perfect " + trial->perfectTimeLabel);
+  }
+  if (trialsRun_ >= trialsWanted_) {
+    trialsDoneFor_ += Time::unscaledDeltaTime;
+    if (trialsDoneFor_ > kStopAfterTrials) Application::Quit();
+    return false;
+  }
+  SetPhase("time trial start");
+  hands_.ReleaseAll();
+  if (phaseTime_ > kPanelDelay && !hands_.tapBusy())
+    if (Button* start = BotEyes::ButtonCalling("Restart"); start && hands_.TapButton(start)) phaseTime_ = -3.0f;
+  return true;
+}
+
 bool AutoPlayer::Panels(float) {
+  if (trialsWanted_ > 0 && TimeTrials()) return true;
   Component* lc = lookup_.Get("LevelController_Korvid");
   if (!lc) {
     // The menu: its play button leads to the game scene.
@@ -200,6 +244,9 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
   const std::vector<BotTarget>& all = Seen(!hasTarget_);
   for (const BotTarget& t : all) {
     if (BotEyes::Down(t)) continue;
+    if (trialRunning_ && t.practice &&
+        std::find(trialCleared_.begin(), trialCleared_.end(), t.owner->GetInstanceID()) != trialCleared_.end())
+      continue;
     const Collider* zone = t.chest.get() ? t.chest.get() : t.head.get();
     Vector3 p = BotEyes::ZonePoint(zone);
     float d = Vector3::Distance(from, p);

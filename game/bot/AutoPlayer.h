@@ -32,6 +32,10 @@ class AutoPlayer : public Subsystem {
   const BotSkill& skill() const { return skill_; }
   // Logs a line for every shot (target, aim error, distance).
   void SetTrace(bool on) { trace_ = on; }
+  // Runs this many time trials where the scene has one (the range): it taps the trial's start
+  // control, plays each run to its end and stops the application after the last.
+  void SetTimeTrials(int runs) { trialsWanted_ = runs; }
+  int timeTrialsRun() const { return trialsRun_; }
   // What it is doing: "idle", "start panel", "play", "complete panel", "failed panel".
   const std::string& phase() const { return phase_; }
   int shotsFired() const { return shotsFired_; }
@@ -48,6 +52,8 @@ class AutoPlayer : public Subsystem {
  private:
   void SetPhase(const std::string& p);
   bool Panels(float dt);
+  // The range's time trials: true while it is busy with their controls.
+  bool TimeTrials();
   void Play(float dt);
   SniperScriptLPFP* FindRifle();
   const std::vector<BotTarget>& Seen(bool fresh);
@@ -96,6 +102,11 @@ class AutoPlayer : public Subsystem {
   float lastAxisX_ = 0.0f, lastAxisY_ = 0.0f;
   float lastYaw_ = 0.0f, lastPitch_ = 0.0f;
   bool lastValid_ = false;
+
+  int trialsWanted_ = 0, trialsRun_ = 0;
+  bool trialRunning_ = false;
+  std::vector<int> trialCleared_;  // ids of the practice targets seen down in this run
+  float trialsDoneFor_ = 0.0f;  // seconds since the last run ended, once all have run
 
   int shotsFired_ = 0, reloads_ = 0, grenades_ = 0, heals_ = 0, starts_ = 0, claims_ = 0, restarts_ = 0,
       bought_ = 0, heldForFriends_ = 0;

@@ -34,19 +34,16 @@ void TPSBundleTimeTrial::Reflect(TypeBuilder<TPSBundleTimeTrial>& t) {
 
 std::string TPSBundleTimeTrial::Label(float seconds) { return Format("{0:F2}", seconds); }
 
+// The records show before the first run.
+void TPSBundleTimeTrial::Awake() {
+  LoadRecords();
+  if (Text* t = bestInfo.get()) t->text = bestTimeLabel;
+  if (Text* t = perfectInfo.get()) t->text = perfectTimeLabel;
+}
+
 void TPSBundleTimeTrial::OnEnable() { pendingStart_ = true; }
 
-void TPSBundleTimeTrial::StartStep() {
-  player = GameObject::FindWithTag("Player");
-  allEnemies.clear();
-  for (GameObject* go : GameObject::FindGameObjectsWithTag("Enemy"))
-    if (go->GetComponent<HealthManager>()) allEnemies.emplace_back(go);
-  for (TargetScript* target : FindObjectsOfType<TargetScript>()) {
-    target->Revive();
-    allEnemies.emplace_back(target->gameObject());
-  }
-  cleared_.assign(allEnemies.size(), false);
-  isValidPerfectTime = true;
+void TPSBundleTimeTrial::LoadRecords() {
   if (PlayerPrefs::HasKey(kBestKey)) {
     bestTime = PlayerPrefs::GetFloat(kBestKey, 0.0f);
     bestTimeLabel = Label(bestTime);
@@ -59,6 +56,20 @@ void TPSBundleTimeTrial::StartStep() {
   } else {
     perfectTimeLabel = kNoRecord;
   }
+}
+
+void TPSBundleTimeTrial::StartStep() {
+  player = GameObject::FindWithTag("Player");
+  allEnemies.clear();
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("Enemy"))
+    if (go->GetComponent<HealthManager>()) allEnemies.emplace_back(go);
+  for (TargetScript* target : FindObjectsOfType<TargetScript>()) {
+    target->Revive();
+    allEnemies.emplace_back(target->gameObject());
+  }
+  cleared_.assign(allEnemies.size(), false);
+  isValidPerfectTime = true;
+  LoadRecords();
   isTimerRunning = true;
   currentTimeLabel = Label(0.0f);
   startTime = Time::time;

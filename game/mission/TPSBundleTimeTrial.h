@@ -40,17 +40,21 @@ class TPSBundleTimeTrial : public Component {
   // A time as the labels show it: two decimals, a point, no grouping ("1234.56").
   static std::string Label(float seconds);
 
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
   void LateUpdate() override;
 
   // Starts timing (a practice switch's run: it ends with EndTimer).
   void StartTimer();
+  // Switched on, its start step still to come (next frame step).
+  bool startPending() const { return pendingStart_; }
   // Stops the run and records its time where it beats the records; nothing while not timing.
   void EndTimer();
 
  private:
   void StartStep();
+  void LoadRecords();
   // The enemies standing now; practice targets that went down stay cleared.
   int CountEnemies();
   bool pendingStart_ = false;
