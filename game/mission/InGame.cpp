@@ -22,7 +22,7 @@
 #include "game/weapon/HitPoll.h"
 #include "game/weapon/KillPoll.h"
 #include "game/weapon/NamedAccess.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 
 namespace sl::game {
 

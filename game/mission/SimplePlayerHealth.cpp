@@ -22,7 +22,7 @@
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionLinks.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/progress/Firebase_Analytics.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundManager.h"

@@ -27,6 +27,7 @@
 #include "game/weapon/LookAtCamera.h"
 #include "game/weapon/LookAtFollower.h"
 #include "game/weapon/MouseLookClamp.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/weapon/PlayerMove.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/RayTest.h"
@@ -73,6 +74,7 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<LookAtFollower>();
   ContentFieldKinds::RegisterObjectType<FieldOfViewFitter>();
   ContentFieldKinds::RegisterObjectType<KillCamera>();
+  ContentFieldKinds::RegisterObjectType<PlayerCheck>();
 
   RecordInfo::Register<MouseLookClamp>("MouseLookClamp")
       .Field("XSensitivity", &MouseLookClamp::XSensitivity)

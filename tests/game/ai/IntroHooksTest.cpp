@@ -7,7 +7,7 @@
 #include "game/ai/CharacterEvent.h"
 #include "game/ai/IdleStarter.h"
 #include "game/ai/LookCordinat.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/progress/GameManager.h"
 #include "game/scenes/StartAnimation.h"
 

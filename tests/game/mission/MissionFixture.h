@@ -26,7 +26,7 @@
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/GameManager_Korvid.h"
 #include "game/weapon/AutoTarget.h"

@@ -13,7 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "game/ai/CharacterEvent.h"
 #include "game/ai/LookCordinat.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/shop/StoreBadge.h"
 #include "game/shop/StoreModel.h"
 #include "game/weapon/FieldOfViewFitter.h"

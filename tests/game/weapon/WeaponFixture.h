@@ -32,7 +32,7 @@
 #include "engine/ui/RegisterUiTypes.h"
 #include "engine/ui/Text.h"
 #include "game/ai/RegisterAiTypes.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/shop/RegisterShopTypes.h"
 #include "game/weapon/BulletPoll.h"
@@ -90,8 +90,8 @@ class WeaponTest : public sl::test::GameFixture {
     RegisterUiTypes();
     RegisterInputTypes();
     RegisterWeaponTypes();
-    // The player template also carries holders and the health of the mission, shop and soldier rooms.
-    ContentFieldKinds::RegisterObjectType<PlayerCheck>();
+    // The player template also carries the health of the mission room and the holders of the shop
+    // and soldier rooms.
     ContentFieldKinds::RegisterObjectType<SimplePlayerHealth>();
     RegisterShopTypes();
     RegisterAiTypes();
