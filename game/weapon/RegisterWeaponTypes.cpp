@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentFieldKinds.h"
 #include "engine/content/RecordInfo.h"
+#include "game/links/InterfaceRefKind.h"
 #include "game/weapon/AICharacterControl.h"
 #include "game/weapon/AimScript.h"
 #include "game/weapon/AutoTarget.h"
@@ -75,6 +76,7 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<FieldOfViewFitter>();
   ContentFieldKinds::RegisterObjectType<KillCamera>();
   ContentFieldKinds::RegisterObjectType<PlayerCheck>();
+  RegisterInterfaceRef<IntroCharacter>("character event (CharacterEvent)");
 
   RecordInfo::Register<MouseLookClamp>("MouseLookClamp")
       .Field("XSensitivity", &MouseLookClamp::XSensitivity)

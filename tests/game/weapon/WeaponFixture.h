@@ -40,6 +40,7 @@
 #include "game/weapon/HitCheck.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/RegisterWeaponTypes.h"
+#include "game/weapon/ShotHearing.h"
 #include "game/weapon/SniperScriptLPFP.h"
 #include "tests/game/GameFixture.h"
 
@@ -69,15 +70,15 @@ class DamageLog : public HealthManager {
 };
 inline void DamageLog::Reflect(TypeBuilder<DamageLog>&) {}
 
-// Counts the named messages an object hears.
-class Ear : public Component {
+// Hears the shots and blasts, as the soldiers' alert manager does.
+class Ear : public Component, public ShotHearing {
   SL_OBJECT(Ear, Component)
 
  public:
   std::vector<Vector3> heard;
-  void RootAlertNearby(Vector3 p) { heard.push_back(p); }
+  void RootAlertNearby(Vector3 p) override { heard.push_back(p); }
 };
-inline void Ear::Reflect(TypeBuilder<Ear>& t) { t.Method("RootAlertNearby", &Ear::RootAlertNearby); }
+inline void Ear::Reflect(TypeBuilder<Ear>&) {}
 
 class WeaponTest : public sl::test::GameFixture {
  protected:
