@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/ai/MapVariation.h"
 
 namespace sl::game {
 
-class RandoomMap : public Component {
+class RandoomMap : public Component, public MapVariation {
   SL_OBJECT(RandoomMap, Component)
 
  public:
@@ -36,7 +37,7 @@ class RandoomMap : public Component {
 
   // Shuffles the quarters (when ChanegeLevel is set), places the police of missions 7 and 8 and
   // has the navigation mesh rebuilt 0.1 s later (a rebuild still pending is replaced by it).
-  void ChangeTile();
+  void ChangeTile() override;
   // Asks the map object to rebuild its navigation mesh.
   void Nav();
 

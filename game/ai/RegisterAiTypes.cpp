@@ -32,6 +32,7 @@
 #include "game/ai/IgnoreNaviaqtor.h"
 #include "game/ai/LookCordinat.h"
 #include "game/ai/LookDecision.h"
+#include "game/ai/MapVariation.h"
 #include "game/ai/NavMeshCleaner.h"
 #include "game/ai/NavMeshEdit.h"
 #include "game/ai/NearEnemy.h"
@@ -50,6 +51,7 @@
 #include "game/ai/TakeCoverDecision.h"
 #include "game/ai/TargetDeadDecision.h"
 #include "game/ai/WaitedDecision.h"
+#include "game/links/InterfaceRefKind.h"
 
 namespace sl::game {
 
@@ -73,6 +75,7 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<IgnoreNaviaqtor>();
   ContentFieldKinds::RegisterObjectType<SpawnPointGizmo>();
   ContentFieldKinds::RegisterObjectType<NavMeshCleaner>();
+  RegisterInterfaceRef<MapVariation>("map variation (RandoomMap)");
 
   auto& r = TypeRegistry::Instance();
   r.Register<State>();

@@ -12,7 +12,6 @@
 #include "game/mission/ManagerGame.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionUI.h"
-#include "game/mission/PlayerCheck.h"
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/mission/StartCountdown.h"
 #include "game/mission/TPSBundleTimeTrial.h"
@@ -20,7 +19,6 @@
 namespace sl::game {
 
 void RegisterMissionTypes() {
-  ContentFieldKinds::RegisterObjectType<PlayerCheck>();
   ContentFieldKinds::RegisterObjectType<Idle>();
   ContentFieldKinds::RegisterObjectType<InGame>();
   ContentFieldKinds::RegisterObjectType<LevelController_Korvid>();

@@ -14,9 +14,11 @@
 #include "engine/navigation/NavMeshHit.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"
-#include "game/RegisterGameTypes.h"
+#include "engine/navigation/RegisterNavigationTypes.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
 #include "game/ai/IgnoreNaviaqtor.h"
 #include "game/ai/NavMeshEdit.h"
+#include "game/ai/RegisterAiTypes.h"
 #include "game/ai/RandoomMap.h"
 #include "game/ai/SpawnPointGizmo.h"
 #include "game/progress/GameManager.h"
@@ -38,10 +40,12 @@ namespace {
 
 using Transforms = RandoomMap::Transforms;
 
-class MapVariation : public test::GameFixture {
+class TownMap : public test::GameFixture {
  protected:
-  MapVariation() {
-    RegisterGameTypes();
+  TownMap() {
+    RegisterPhysicsTypes();
+    RegisterNavigationTypes();
+    RegisterAiTypes();
     TypeRegistry::Instance().Register<MakingCounter>();
   }
 
@@ -77,7 +81,7 @@ class MapVariation : public test::GameFixture {
   MakingCounter* counter = nullptr;
 };
 
-TEST_F(MapVariation, PiecesTradePlacesWithSlotsSoEveryPlaceStaysTakenAndSlotsMayRepeat) {
+TEST_F(TownMap, PiecesTradePlacesWithSlotsSoEveryPlaceStaysTakenAndSlotsMayRepeat) {
   bool pieceOnAPiecesPlace = false;
   for (uint64_t seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE(seed);
@@ -96,7 +100,7 @@ TEST_F(MapVariation, PiecesTradePlacesWithSlotsSoEveryPlaceStaysTakenAndSlotsMay
   EXPECT_TRUE(pieceOnAPiecesPlace) << "a slot drawn twice puts a piece where another piece stood";
 }
 
-TEST_F(MapVariation, AQuarterWithFewerPiecesThanSlotsMovesOnlyItsPiecesAndSkipsGoneOnes) {
+TEST_F(TownMap, AQuarterWithFewerPiecesThanSlotsMovesOnlyItsPiecesAndSkipsGoneOnes) {
   Transforms slots = Row("Slot", 5, 0.0f), pieces = Row("Piece", 2, 50.0f);
   std::vector<Vector3> before = Places(slots, pieces);
   RandoomMap::ShuffleQuarter(slots, pieces);
@@ -114,7 +118,7 @@ TEST_F(MapVariation, AQuarterWithFewerPiecesThanSlotsMovesOnlyItsPiecesAndSkipsG
   RandoomMap::ShuffleQuarter(few, {});
 }
 
-TEST_F(MapVariation, EveryMissionRebuildsTheNavigationAndOnlyMissionsSevenAndEightBringOutThePolice) {
+TEST_F(TownMap, EveryMissionRebuildsTheNavigationAndOnlyMissionsSevenAndEightBringOutThePolice) {
   for (int mission = 1; mission <= 8; ++mission) {
     for (bool shuffle : {false, true}) {
       SCOPED_TRACE("mission " + std::to_string(mission) + (shuffle ? ", shuffling" : ", shuffling off"));
@@ -150,7 +154,7 @@ TEST_F(MapVariation, EveryMissionRebuildsTheNavigationAndOnlyMissionsSevenAndEig
   }
 }
 
-TEST_F(MapVariation, FewerPoliceThanThreePlacesWhatThereIs) {
+TEST_F(TownMap, FewerPoliceThanThreePlacesWhatThereIs) {
   GameManager::SetMissionCount(7);
   RandoomMap* map = Map(false);
   map->Police_list = Row("Police", 2, 200.0f);
@@ -160,7 +164,7 @@ TEST_F(MapVariation, FewerPoliceThanThreePlacesWhatThereIs) {
   EXPECT_NE(map->Police_list[1]->position(), map->Police_list_point[0]->position());
 }
 
-TEST_F(MapVariation, AReshuffleRebuildsAtOnceAndAgainAfterATenthOfASecond) {
+TEST_F(TownMap, AReshuffleRebuildsAtOnceAndAgainAfterATenthOfASecond) {
   RandoomMap* map = Map(true);
   map->Serq_Point = Row("Slot", 3, 0.0f);
   map->Serq_Detal = Row("Piece", 3, 50.0f);
@@ -180,7 +184,7 @@ TEST_F(MapVariation, AReshuffleRebuildsAtOnceAndAgainAfterATenthOfASecond) {
   EXPECT_EQ(counter->made, 3);
 }
 
-TEST_F(MapVariation, AMissionBoundPropStaysOnlyInItsOwnMission) {
+TEST_F(TownMap, AMissionBoundPropStaysOnlyInItsOwnMission) {
   for (int mission = 1; mission <= 8; ++mission) {
     SCOPED_TRACE(mission);
     GameManager::SetMissionCount(mission);
@@ -193,7 +197,7 @@ TEST_F(MapVariation, AMissionBoundPropStaysOnlyInItsOwnMission) {
 }
 
 // A floor with a crate that the navigation build leaves a hole for.
-class MapRebuild : public MapVariation {
+class MapRebuild : public TownMap {
  protected:
   MapRebuild() {
     auto box = [](const char* name, const Vector3& at, const Vector3& size, int area) {
@@ -251,7 +255,7 @@ TEST_F(MapRebuild, TheDebugKeysWorkOnlyWhenSwitchedOn) {
   }
 }
 
-TEST_F(MapVariation, ALiftRequestRaisesTheSpawnPointOnce) {
+TEST_F(TownMap, ALiftRequestRaisesTheSpawnPointOnce) {
   GameObject* go = GameObject::Create("Spawn Point");
   go->transform()->SetPosition(Vector3(4, 0, 2));
   auto* gizmo = go->AddComponent<SpawnPointGizmo>();

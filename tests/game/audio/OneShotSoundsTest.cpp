@@ -12,7 +12,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
-#include "game/RegisterGameTypes.h"
+#include "engine/animation/RegisterAnimationTypes.h"
+#include "engine/audio/RegisterAudioTypes.h"
+#include "game/audio/RegisterGameAudioTypes.h"
 #include "game/audio/StartingEngineAudio.h"
 #include "game/progress/GameManager.h"
 #include "tests/game/GameFixture.h"
@@ -25,7 +27,9 @@ constexpr int kRate = 8000;
 class OneShotSounds : public test::GameFixture {
  protected:
   OneShotSounds() {
-    RegisterGameTypes();
+    RegisterAnimationTypes();
+    RegisterAudioTypes();
+    RegisterGameAudioTypes();
     EXPECT_TRUE(Content::Install(SCOPELINE_CONTENT_DIR));
   }
 };

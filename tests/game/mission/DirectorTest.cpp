@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "game/ai/EnemyHealth.h"
-#include "game/ai/RandoomMap.h"
 #include "game/weapon/HitCheck.h"
 #include "tests/game/mission/MissionFixture.h"
 
@@ -306,19 +305,26 @@ TEST_F(HitFeedback, HeadShotsBodyHitsAndWoundsEachSoundTheirOwn) {
   EXPECT_TRUE(director->ShootAnimationSource->isPlaying());
 }
 
-TEST_F(HitFeedback, ChangeMapEnablesTheReplacementsAndVariesTheMapWhenThereIsOne) {
+// The map variation as the director sees it: it counts its shuffles.
+class MapProbe : public Component, public MapVariation {
+  SL_OBJECT(MapProbe, Component)
+ public:
+  int shuffles = 0;
+  void ChangeTile() override { ++shuffles; }
+};
+void MapProbe::Reflect(TypeBuilder<MapProbe>&) {}
+
+TEST_F(HitFeedback, ChangeMapEnablesTheReplacementsAndSkipsAMissingMapVariation) {
   Text* replacement = NewText("Replacement");
   replacement->SetEnabled(false);
   director->replace.emplace_back(replacement);
   director->replace.emplace_back(nullptr);
   director->ChangeMap();
-  EXPECT_TRUE(replacement->enabled()) << "without a map variation";
-
-  auto* map = GameObject::Create("Map")->AddComponent<RandoomMap>();
-  map->CancelInvoke();
+  EXPECT_TRUE(replacement->enabled());
+  MapProbe* map = GameObject::Create("Map")->AddComponent<MapProbe>();
   director->randomMap = map;
   director->ChangeMap();
-  EXPECT_TRUE(map->IsInvoking("Nav")) << "the map varies and has its navigation rebuilt";
+  EXPECT_EQ(map->shuffles, 1);
 }
 
 }  // namespace
