@@ -667,7 +667,7 @@ def mission_objects():
                   HealthBarSlider="healthBar", HealthAudio="healthAudio",
                   HealthAudioClip=["audio/purchase_success.json"],
                   shootButton="shootButton", GrenadeButton="grenadeButtonInGame", zoomSlider="zoomSlider",
-                  HurtCanvas="hurtCanvas", randomMap="map",
+                  HurtCanvas="hurtCanvas", randomMap="map", alarmAmbience="ambience",
                   AI_PlayerPack=records,
                   UfoAlertPoint=[f"ufoAlert{i}" for i in range(len(UFO_ALERT_POINTS))],
                   BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
@@ -1319,7 +1319,7 @@ def ambient_objects():
     engine = obj("Engine Start", pos=[88, 1, -92], comps=[
         comp("AudioSource", volume=0.7, playOnAwake=False, spatialBlend=0.6, minDistance=40, priority=AMBIENT_PRIORITY),
         comp("StartingEngineAudio", startEngineAudio="audio/engine_start.json")])
-    return [obj("Ambience", comps=[wind], children=[alarm]), obj("Town Sounds", comps=[town]), engine]
+    return [obj("Ambience", id="ambience", comps=[wind], children=[alarm]), obj("Town Sounds", comps=[town]), engine]
 
 
 # ---------------------------------------------------------------------------------------------
