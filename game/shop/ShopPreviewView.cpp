@@ -1,5 +1,6 @@
 #include "game/shop/ShopPreviewView.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
