@@ -1348,8 +1348,8 @@ def armoury_page():
              color=GOLD, align="MiddleLeft"),
         tab("Rifles", "rifleTab", -400, "ShowRifles"),
         tab("Badges", "badgeTab", -150, "ShowBadges"),
-        balance_box("Cash", 100, 240, CASH, "armouryCash"),
-        balance_box("Gold", 352, 176, GOLD, "armouryGold"),
+        balance_box("Gold", 100, 176, GOLD, "armouryGold"),
+        balance_box("Cash", 288, 240, CASH, "armouryCash"),
         button("Back", span(540, PAGE_RIGHT, header_y[0], header_y[0] + 100), "BACK", [0.86, 0.8, 0.68, 1],
                [call("shop", "Close")], id_="armouryBack", size=38),
     ]
