@@ -25,10 +25,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/RegisterGameTypes.h"
 #include "game/ai/CharacterEvent.h"
 #include "game/ai/LookCordinat.h"
 #include "game/progress/PlayerData.h"
+#include "game/shop/RegisterShopTypes.h"
 #include "game/shop/BadgeButton.h"
 #include "game/shop/BadgeShop.h"
 #include "game/shop/GunsButton.h"
@@ -60,7 +60,7 @@ class ShopTest : public sl::test::GameFixture {
   static constexpr int kBadgePrices[] = {6, 8, 10};
 
   ShopTest() {
-    RegisterGameTypes();
+    RegisterShopTypes();
     analyticsFile = dir + "/analytics.jsonl";
     AnalyticsSystem::Get().SetFile(analyticsFile);
     Time::timeScale = 1.0f;
