@@ -14,7 +14,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/RegisterGameTypes.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Renderer.h"
+#include "game/ai/EnemyHealth.h"
+#include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
+#include "game/shop/StoreModel.h"
+#include "game/weapon/KillCamera.h"
+#include "game/weapon/PlayerShooting.h"
+#include "game/weapon/SniperScriptLPFP.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/StartupSceneManager.h"
 #include "game/shop/ArmouryPanel.h"
@@ -111,7 +119,7 @@ TEST_F(Armoury, TheBriefingOpensTheArmouryWithTheFirstRunsRows) {
   Tap(ButtonAt(ById("Armoury/Back")));
   EXPECT_FALSE(armoury->isOpen());
   EXPECT_TRUE(briefing->activeInHierarchy());
-  for (const auto& line : log.lines()) EXPECT_NE(line.type, LogType::Error) << line.text;
+  for (const auto& line : log.lines()) EXPECT_LT(static_cast<int>(line.type), static_cast<int>(LogType::Warning)) << line.text;
 }
 
 TEST_F(Armoury, ARifleIsBoughtAndEquippedThroughItsRow) {
@@ -136,6 +144,56 @@ TEST_F(Armoury, ARifleIsBoughtAndEquippedThroughItsRow) {
   Tap(row.Eguip.get());
   EXPECT_EQ(ShopStore::EquippedWeapon(), 1);
   EXPECT_TRUE(Shown(row.Eguipped));
+}
+
+TEST_F(Armoury, TheBoughtRifleHitsWithItsDamageAndLoadsItsMagazineInTheNextMission) {
+  PlayerData::SetCash(1000);
+  Load();
+  auto* guns = Find<GunsShop>();
+  ASSERT_NE(guns, nullptr);
+  const GunsList scout = guns->_GunList[1];
+  ASSERT_EQ(scout.Price, 1000);
+  Find<ArmouryPanel>()->Open();
+  app->Frame();
+  Tap(guns->GunsButton[1]->Buy.get());
+  Tap(ButtonAt(ById("Armoury/Rifle Bought/Window/OK")));
+  Tap(guns->GunsButton[1]->Eguip.get());
+  Tap(ButtonAt(ById("Armoury/Back")));
+  app->Frame();
+  Relaunch();  // what the store kept, read back from its file
+  EXPECT_EQ(PlayerPrefs::GetInt("_Status1", 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("cash", -1), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("_Eguipped", 0), 1);
+  RegisterGameTypes();
+  ASSERT_TRUE(Content::Install(SCOPELINE_CONTENT_DIR));
+
+  // The next mission: the rifle comes loaded with the Scout's magazine and its shots hit for its damage.
+  LevelController_Korvid::runMissionOverride = 2;
+  SceneManager::LoadScene("Game");
+  app->RunFor(2.0f);
+  ASSERT_NE(KillCamera::instance(), nullptr);
+  KillCamera::instance()->StartGame();
+  app->RunFor(0.5f);
+  GameObject* player = LevelController_Korvid::instance->Player->gameObject();
+  ASSERT_TRUE(player->activeInHierarchy());
+  auto* rifle = player->GetComponentInChildren<SniperScriptLPFP>();
+  auto* shooting = player->GetComponent<PlayerShooting>();
+  ASSERT_TRUE(rifle && shooting);
+  EXPECT_EQ(rifle->ammo, static_cast<int>(scout.Magazine));
+  EXPECT_EQ(rifle->currentAmmo, static_cast<int>(scout.Magazine));
+  EXPECT_EQ(rifle->weaponName, scout.Name);
+  EXPECT_EQ(player->GetComponent<StoreModel>()->_meshRender->sharedMaterial(), scout.Skin.get());
+
+  ASSERT_FALSE(InGame::instance->AllSpawnEnemy.empty());
+  Transform* soldier = InGame::instance->AllSpawnEnemy[0].get();
+  auto* health = soldier->GetComponent<EnemyHealth>();
+  Transform* chest = soldier->GetComponent<Animator>()->GetBoneTransform(HumanBodyBones::Chest);
+  ASSERT_TRUE(health && chest);
+  Transform* origin = shooting->shotOrigin.get();
+  origin->SetPosition(chest->position() + soldier->forward() * 2.0f);
+  origin->LookAt(chest->position(), Vector3::up);
+  shooting->Shoot();
+  EXPECT_FLOAT_EQ(health->health, 100.0f - static_cast<float>(static_cast<int>(scout.Damage)));
 }
 
 }  // namespace
