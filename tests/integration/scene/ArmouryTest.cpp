@@ -16,6 +16,7 @@
 #include "game/RegisterGameTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Renderer.h"
+#include "game/ai/CharacterEvent.h"
 #include "game/ai/EnemyHealth.h"
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
@@ -183,6 +184,9 @@ TEST_F(Armoury, TheBoughtRifleHitsWithItsDamageAndLoadsItsMagazineInTheNextMissi
   EXPECT_EQ(rifle->currentAmmo, static_cast<int>(scout.Magazine));
   EXPECT_EQ(rifle->weaponName, scout.Name);
   EXPECT_EQ(player->GetComponent<StoreModel>()->_meshRender->sharedMaterial(), scout.Skin.get());
+  CharacterEvent* sniper = Find<CharacterEvent>();
+  ASSERT_TRUE(sniper && sniper->RifleRenderer());
+  EXPECT_EQ(sniper->RifleRenderer()->sharedMaterial(), scout.Skin.get()) << "the intro sniper carries it too";
 
   ASSERT_FALSE(InGame::instance->AllSpawnEnemy.empty());
   Transform* soldier = InGame::instance->AllSpawnEnemy[0].get();
