@@ -19,12 +19,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/bot/BotArmoury.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
 #include "game/mission/StartCountdown.h"
 #include "game/mission/TPSBundleTimeTrial.h"
 #include "game/scenes/MainMenu_Korvid.h"
+#include "game/shop/ArmouryPanel.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/SniperScriptLPFP.h"
 #include "game/weapon/TargetScript.h"
@@ -49,6 +51,7 @@ constexpr float kClaimAfterReward = 5.0f;  // the count-ups run after the reward
 constexpr float kClaimAnyway = 25.0f;
 constexpr float kLowHealth = 45.0f;
 constexpr float kStopAfterTrials = 2.0f;  // the records are on screen a moment before the stop
+constexpr float kArmouryTapGap = 0.4f;  // seconds between taps at the armoury, to read the page
 
 }  // namespace
 
@@ -72,6 +75,7 @@ void AutoPlayer::OnSceneLoaded(Scene&) {
   seenAge_ = 1.0f;
   hasTarget_ = false;
   lastValid_ = false;
+  armouryVisited_ = false;
   SetPhase("idle");
   hands_.ReleaseAll();
 }
@@ -194,10 +198,17 @@ bool AutoPlayer::Panels(const MissionState& mission) {
         }
     return true;
   }
+  if (Armoury(mission)) return true;
   if (mission.startPanel) {
     SetPhase("start panel");
     hands_.ReleaseAll();
     if (phaseTime_ < kPanelDelay) return true;
+    if (!armouryVisited_)
+      if (Button* open = BotEyes::ButtonCalling("Open"))
+        if (hands_.TapButton(open)) {
+          armouryVisited_ = true;
+          return true;
+        }
     if (!boughtThisPanel_) {
       boughtThisPanel_ = true;
       Button* buy = BotEyes::ButtonCalling("buyItem", "Health");
@@ -232,6 +243,26 @@ bool AutoPlayer::Panels(const MissionState& mission) {
     }
   }
   return false;
+}
+
+bool AutoPlayer::Armoury(const MissionState& mission) {
+  ArmouryPanel* armoury = FindObjectOfType<ArmouryPanel>();
+  if (!armoury || !armoury->isOpen()) return false;
+  SetPhase("armoury");
+  hands_.ReleaseAll();
+  if (phaseTime_ < kArmouryTapGap || hands_.tapBusy()) return true;
+  Text* cash = mission.level->CashText.get();
+  Text* gold = mission.level->GoldText.get();
+  std::string what;
+  Button* b = BotArmoury::Next(*armoury, cash ? BotEyes::NumberIn(cash->text, 0) : 0,
+                               gold ? BotEyes::NumberIn(gold->text, 0) : 0, what);
+  if (b && hands_.TapButton(b)) {
+    if (what.rfind("buys the badge", 0) == 0) ++badgesBought_;
+    else if (what.rfind("buys", 0) == 0) ++riflesBought_;
+    if (trace_ || what.rfind("buys", 0) == 0 || what.rfind("equips", 0) == 0) Debug::Log("bot: " + what);
+    phaseTime_ = 0.0f;
+  }
+  return true;
 }
 
 bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {

@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay player. Each frame, after the game has run, it looks at the screen and decides
-// what its hands do next: on the start panel it buys a health kit when it can afford one and
-// starts the mission; in play it picks the nearest enemy it can see from the firing position,
+// what its hands do next: on the start panel it visits the armoury once (BotArmoury: the best
+// rifle and the next badge it can afford), buys a health kit when it can afford one and starts
+// the mission; in play it picks the nearest enemy it can see from the firing position,
 // turns towards it with the look axes at a human speed, raises the scope, waits for the
 // readiness ring and releases the fire control on the head or the chest; it reloads an empty
 // magazine, throws a grenade at a group, uses the health kit when hurt, never fires with a
@@ -47,6 +48,9 @@ class AutoPlayer : public Subsystem {
   int claims() const { return claims_; }
   int restarts() const { return restarts_; }
   int healthKitsBought() const { return bought_; }
+  // Rifles and badges bought at the armoury.
+  int riflesBought() const { return riflesBought_; }
+  int badgesBought() const { return badgesBought_; }
   // Shots held back because a friendly character stood in the line of fire.
   int shotsHeldForFriends() const { return heldForFriends_; }
 
@@ -55,6 +59,8 @@ class AutoPlayer : public Subsystem {
   bool Panels(const MissionState& mission);
   // The range's time trials: true while it is busy with their controls.
   bool TimeTrials();
+  // The open armoury page; false when it is not open.
+  bool Armoury(const MissionState& mission);
   void Play(const MissionState& mission, float dt);
   SniperScriptLPFP* FindRifle();
   const std::vector<BotTarget>& Seen(bool fresh);
@@ -73,6 +79,7 @@ class AutoPlayer : public Subsystem {
   std::string phase_ = "idle";
   float phaseTime_ = 0.0f;
   bool boughtThisPanel_ = false;
+  bool armouryVisited_ = false;  // this scene's briefing has been to the armoury
   bool trace_ = false;
   float rewardSeen_ = -1.0f;  // phase time at which the reward was given
 
@@ -109,7 +116,7 @@ class AutoPlayer : public Subsystem {
   float trialsDoneFor_ = 0.0f;  // seconds since the last run ended, once all have run
 
   int shotsFired_ = 0, reloads_ = 0, grenades_ = 0, heals_ = 0, starts_ = 0, claims_ = 0, restarts_ = 0,
-      bought_ = 0, heldForFriends_ = 0;
+      bought_ = 0, heldForFriends_ = 0, riflesBought_ = 0, badgesBought_ = 0;
 };
 
 }  // namespace sl::game

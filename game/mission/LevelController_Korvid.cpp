@@ -22,6 +22,10 @@
 #include "game/progress/GameManager_Korvid.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/LoadingScreen.h"
+#include "game/shop/BadgeShop.h"
+#include "game/shop/GunsShop.h"
+#include "game/shop/StoreBadge.h"
+#include "game/shop/StoreModel.h"
 #include "game/weapon/AutoTarget.h"
 
 namespace sl::game {
@@ -178,13 +182,13 @@ void LevelController_Korvid::PlayerSpawn() {
                            : Object::Instantiate(selected->gameObject());
     Player = go->transform();
     go->SetName("Player");
-    for (PlayerShop* shop : {_gunshop.get(), _badgeShop.get()})
-      if (shop) shop->SetPlayer(go);
+    if (GunsShop* guns = _gunshop.get()) guns->StoreModelPlayer = go->GetComponent<StoreModel>();
+    if (BadgeShop* badges = _badgeShop.get()) badges->_StoreBadgePlayer = go->GetComponent<StoreBadge>();
     go->SetActive(false);
   }
   Invoke("FirstSpawn", kFirstSpawnDelay);
-  for (PlayerShop* shop : {_gunshop.get(), _badgeShop.get()})
-    if (shop) shop->Setup();
+  if (GunsShop* guns = _gunshop.get()) guns->Setup();
+  if (BadgeShop* badges = _badgeShop.get()) badges->Setup();
 }
 
 void LevelController_Korvid::ShowSlot(int k) {

@@ -9,7 +9,6 @@
 #include "engine/core/Component.h"
 #include "game/links/InterfaceRef.h"
 #include "game/mission/MissionUI.h"
-#include "game/shop/PlayerShop.h"
 #include "game/weapon/LevelControl.h"
 
 namespace sl {
@@ -19,7 +18,9 @@ class Text;
 
 namespace sl::game {
 
+class BadgeShop;
 class GameManager_Korvid;
+class GunsShop;
 class Idle;
 class SimplePlayerHealth;
 
@@ -85,8 +86,8 @@ class LevelController_Korvid : public Component, public LevelControl {
   int NavID = 0;                              // terrorists spawned so far
   ObjectRef<Text> GoldText;                   // balances
   ObjectRef<Text> CashText;
-  InterfaceRef<PlayerShop> _gunshop;          // the weapon shop, when the scene has one
-  InterfaceRef<PlayerShop> _badgeShop;        // the badge shop, when the scene has one
+  ObjectRef<GunsShop> _gunshop;               // the weapon shop, when the scene has one
+  ObjectRef<BadgeShop> _badgeShop;            // the badge shop, when the scene has one
   ObjectRef<GameManager_Korvid> _GameManager_Korvid;
   int ufoCo = 0;                              // aliens spawned in mission 4
 

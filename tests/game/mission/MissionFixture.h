@@ -30,7 +30,6 @@
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/GameManager_Korvid.h"
-#include "game/shop/PlayerShop.h"
 #include "game/shop/StoreBadge.h"
 #include "game/shop/StoreModel.h"
 #include "game/weapon/PlayerCheck.h"
@@ -39,28 +38,6 @@
 #include "tests/game/GameFixture.h"
 
 namespace sl::game::test {
-
-// A shop as the level controller sees it, recording what it is handed and asked.
-class ShopDouble : public Component, public PlayerShop {
-  SL_OBJECT(ShopDouble, Component)
-
- public:
-  ObjectRef<StoreModel> StoreModelPlayer;
-  ObjectRef<StoreBadge> _StoreBadgePlayer;
-  int setups = 0;
-  bool playerSpawnedAtSetup = false;
-  void SetPlayer(GameObject* player) override {
-    StoreModelPlayer = player->GetComponent<StoreModel>();
-    _StoreBadgePlayer = player->GetComponent<StoreBadge>();
-  }
-  void Setup() override;
-};
-inline void ShopDouble::Reflect(TypeBuilder<ShopDouble>&) {}
-inline void ShopDouble::Setup() {
-  ++setups;
-  LevelController_Korvid* lc = LevelController_Korvid::instance.get();
-  playerSpawnedAtSetup = lc && lc->Player && !lc->Player->gameObject()->activeSelf();
-}
 
 class MissionFixture : public sl::test::GameFixture {
  protected:
