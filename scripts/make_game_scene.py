@@ -1250,7 +1250,7 @@ def prop_object(name, kind, x, z, yaw, id_=None, tag=None, active=None, size=Non
         size, tag, parts = prop_kind(kind)
     sx, sy, sz = size
     box = {"center": [0, sy / 2, 0], "size": [sx, sy, sz]}
-    kids = [deco(f"{name} Part {i + 1}", centre, psize, material, mesh=mesh, yaw=pyaw)
+    kids = [deco(f"{name} {mesh} {i + 1}", centre, psize, material, mesh=mesh, yaw=pyaw)
             for i, (mesh, centre, psize, material, pyaw) in enumerate(parts)]
     return obj(name, id=id_, pos=[x, 0, z], rot=[0, yaw, 0] if yaw else None, tag=tag or None, layer=PROP_LAYER,
                active=active, comps=[comp("BoxCollider", **box), comp("NavMeshSource", area=1, **box)],
