@@ -99,8 +99,7 @@ void TPSBundleTimeTrial::Update() {
   enemies = CountEnemies();
   if (isTimerRunning) currentTimeLabel = Label(Time::time - startTime);
   if (enemies == 0 && isTimerRunning) {
-    // A run with nothing to clear is no run: 0 stays the mark of no record.
-    if (nothingToClear_) isTimerRunning = false;
+    if (nothingToClear_) StopWithoutRecord();
     else EndTimer();
   }
   GameObject* p = player.get();
@@ -114,11 +113,16 @@ void TPSBundleTimeTrial::StartTimer() {
   startTime = Time::time;
 }
 
-void TPSBundleTimeTrial::EndTimer() {
-  if (!isTimerRunning) return;
+// A run with nothing to clear is no run: 0 stays the mark of no record.
+void TPSBundleTimeTrial::StopWithoutRecord() {
   isTimerRunning = false;
   totalTime = Time::time - startTime;
   startTime = 0.0f;
+}
+
+void TPSBundleTimeTrial::EndTimer() {
+  if (!isTimerRunning) return;
+  StopWithoutRecord();
   if (totalTime <= 0.0f) return;
   if (bestTime == 0.0f || (bestTime > 0.0f && bestTime > totalTime)) {
     bestTime = totalTime;

@@ -55,6 +55,7 @@ class TPSBundleTimeTrial : public Component {
  private:
   void StartStep();
   void LoadRecords();
+  void StopWithoutRecord();
   // The enemies standing now; practice targets that went down stay cleared.
   int CountEnemies();
   bool pendingStart_ = false;
