@@ -28,6 +28,9 @@ void StartCountdown::Awake() { seconds_ = timeToStart; }
 // The objects of the scene may not all exist yet: the count begins with the next frame step.
 void StartCountdown::OnEnable() { pendingBegin_ = true; }
 
+// Switched off in the middle of a count: the player gets the controls back.
+void StartCountdown::OnDisable() { SetControls(true); }
+
 void StartCountdown::Begin() {
   timeToStart = seconds_;
   currentTime = static_cast<int>(timeToStart);

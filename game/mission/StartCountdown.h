@@ -31,6 +31,7 @@ class StartCountdown : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void LateUpdate() override;
 

@@ -251,6 +251,14 @@ TEST_F(TimeTrial, TheCountdownFreezesTheRifleTicksEachSecondAndStartsTheTrial) {
   app->RunFor(3.1f);
   EXPECT_TRUE(trial->enabled());
   EXPECT_TRUE(rifle->enabled());
+
+  // Switched off in the middle of a count, it hands the controls back.
+  countdown->Restart();
+  app->RunFor(1.0f);
+  EXPECT_FALSE(rifle->enabled());
+  go->SetActive(false);
+  EXPECT_TRUE(rifle->enabled());
+  EXPECT_TRUE(shooting->enabled());
 }
 
 TEST_F(TimeTrial, TheZoneTellsItsAncestorsWhenThePlayerEntersOrStays) {
