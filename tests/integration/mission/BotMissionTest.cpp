@@ -15,14 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/RegisterGameTypes.h"
+#include "game/Boot.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/MissionRunner.h"
 #include "game/mission/LevelController_Korvid.h"
@@ -52,20 +50,13 @@ std::vector<std::string> AnalyticsItems(const std::string& file) {
 
 class BotMissionTest : public sl::test::GameFixture {
  protected:
-  BotMissionTest() {
-    RegisterGameTypes();
-    analytics = (std::filesystem::path(dir) / "analytics.jsonl").string();
-    ServicesOptions services;
-    services.analyticsFile = analytics;
-    std::string error;
-    EXPECT_TRUE(ServicesBootstrap::Install(*app, services, &error)) << error;
-    EXPECT_TRUE(Content::Install(SCOPELINE_CONTENT_DIR));
-    PlayerPrefs::HasKey("FIRSTTIMEOPENING");
-  }
+  BotMissionTest() { analytics = (std::filesystem::path(dir) / "analytics.jsonl").string(); }
 
   ~BotMissionTest() override { LevelController_Korvid::runMissionOverride = 0; }
 
-  void Start(float skill, int missions) {
+  // The game as the executable starts it, the bot and the mission book added, from the
+  // start-up scene (or with a mission forced for the run).
+  void Start(float skill, int missions, int mission = 0) {
     bot = new AutoPlayer(skill, 1);
     app->AddSubsystem(std::unique_ptr<AutoPlayer>(bot));
     MissionRunner::Settings s;
@@ -73,7 +64,12 @@ class BotMissionTest : public sl::test::GameFixture {
     s.timeoutSeconds = 400.0;
     book = new MissionRunner(s);
     app->AddSubsystem(std::unique_ptr<MissionRunner>(book));
-    SceneManager::LoadScene(0);
+    BootOptions boot;
+    boot.contentDir = SCOPELINE_CONTENT_DIR;
+    boot.services.analyticsFile = analytics;
+    boot.mission = mission;
+    BootResult booted = Boot(*app, boot);
+    EXPECT_TRUE(booted.ok()) << booted.error;
   }
 
   // The game scene has its mission controller (the mission flow is in the content).
@@ -156,8 +152,7 @@ TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission
 
 TEST_F(BotMissionTest, AtSkillZeroItLosesTheTimedMissionAndRestarts) {
   if (!GameSceneHasMissions()) GTEST_SKIP() << "the game scene has no mission controller yet";
-  LevelController_Korvid::runMissionOverride = 5;
-  Start(0.0f, 1);
+  Start(0.0f, 1, 5);
   for (int f = 0; f < 60 * 420 && !book->done(); ++f) app->Frame();
   ASSERT_TRUE(book->done()) << "phase " << bot->phase();
   EXPECT_EQ(book->records()[0].result, "failed") << "shots " << bot->shotsFired();
