@@ -128,7 +128,7 @@ TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission
   EXPECT_TRUE(openingView) << "the kill camera's opening view runs while the player waits";
   EXPECT_TRUE(played);
   EXPECT_GT(kills, 0);
-  ASSERT_TRUE(completePanel) << "bot phase " << bot->phase() << ", shots " << bot->shotsFired();
+  ASSERT_TRUE(completePanel) << "bot phase " << AutoPlayer::PhaseName(bot->phase()) << ", shots " << bot->shotsFired();
   EXPECT_GT(PlayerPrefs::GetInt("cash", 0), cashBefore) << "the mission's cash is saved";
   EXPECT_GE(PlayerPrefs::GetInt("Gold", 0), goldBefore + 2) << "2 to 5 gold";
   EXPECT_GE(bot->claims(), 1);
@@ -154,7 +154,7 @@ TEST_F(BotMissionTest, AtSkillZeroItLosesTheTimedMissionAndRestarts) {
   if (!GameSceneHasMissions()) GTEST_SKIP() << "the game scene has no mission controller yet";
   Start(0.0f, 1, 5);
   for (int f = 0; f < 60 * 420 && !book->done(); ++f) app->Frame();
-  ASSERT_TRUE(book->done()) << "phase " << bot->phase();
+  ASSERT_TRUE(book->done()) << "phase " << AutoPlayer::PhaseName(bot->phase());
   EXPECT_EQ(book->records()[0].result, "failed") << "shots " << bot->shotsFired();
   for (int f = 0; f < 60 * 10 && bot->restarts() == 0; ++f) app->Frame();
   EXPECT_EQ(bot->restarts(), 1) << "it taps the restart button";
