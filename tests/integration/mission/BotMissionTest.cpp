@@ -28,25 +28,11 @@
 #include "game/scenes/LoadingScreen.h"
 #include "game/weapon/KillCamera.h"
 #include "game/weapon/SniperScriptLPFP.h"
+#include "tests/game/AnalyticsLog.h"
 #include "tests/game/GameFixture.h"
 
 namespace sl::game::test {
 namespace {
-
-// The item ids of the analytics events, in the order they were written.
-std::vector<std::string> AnalyticsItems(const std::string& file) {
-  std::vector<std::string> out;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t k = line.find("\"item_id\"");
-    if (k == std::string::npos) continue;
-    size_t a = line.find('"', line.find(':', k) + 1);
-    size_t b = line.find('"', a + 1);
-    if (a != std::string::npos && b != std::string::npos) out.push_back(line.substr(a + 1, b - a - 1));
-  }
-  return out;
-}
 
 class BotMissionTest : public sl::test::GameFixture {
  protected:
@@ -72,20 +58,12 @@ class BotMissionTest : public sl::test::GameFixture {
     EXPECT_TRUE(booted.ok()) << booted.error;
   }
 
-  // The game scene has its mission controller (the mission flow is in the content).
-  static bool GameSceneHasMissions() {
-    std::ifstream in(std::string(SCOPELINE_CONTENT_DIR) + "/scenes/Game.json");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return text.find("LevelController_Korvid") != std::string::npos;
-  }
-
   std::string analytics;
   AutoPlayer* bot = nullptr;
   MissionRunner* book = nullptr;
 };
 
 TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission) {
-  if (!GameSceneHasMissions()) GTEST_SKIP() << "the game scene has no mission controller yet";
   std::vector<std::pair<std::string, float>> loads;  // scene name, unscaled time of the load
   int hook = SceneManager::AddSceneLoaded([&](Scene& s) { loads.emplace_back(s.name(), Time::unscaledTime); });
   Start(0.8f, 1);
@@ -142,7 +120,7 @@ TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission
   EXPECT_GT(book->records()[0].cash, 0);
 
   app->Frame();  // the analytics of the last frame are flushed
-  std::vector<std::string> items = AnalyticsItems(analytics);
+  std::vector<std::string> items = sl::test::ItemIds(sl::test::ReadSelectContent(analytics));
   std::vector<std::string> story = {"Start 1", "Complete 1", "CompleteP 2", "Level 1"};
   size_t next = 0;
   for (const std::string& item : items)
@@ -151,7 +129,6 @@ TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission
 }
 
 TEST_F(BotMissionTest, AtSkillZeroItLosesTheTimedMissionAndRestarts) {
-  if (!GameSceneHasMissions()) GTEST_SKIP() << "the game scene has no mission controller yet";
   Start(0.0f, 1, 5);
   for (int f = 0; f < 60 * 420 && !book->done(); ++f) app->Frame();
   ASSERT_TRUE(book->done()) << "phase " << AutoPlayer::PhaseName(bot->phase());
@@ -169,9 +146,6 @@ namespace {
 // The headless runner: each mission of the cycle gets a row; one that reaches the time limit is
 // reported unfinished and the run moves on to the next, then stops after the last.
 TEST(BotRunTest, MissionsPastTheTimeLimitAreUnfinishedAndTheCycleMovesOn) {
-  std::ifstream scene(std::string(SCOPELINE_CONTENT_DIR) + "/scenes/Game.json");
-  std::string text((std::istreambuf_iterator<char>(scene)), std::istreambuf_iterator<char>());
-  if (text.find("LevelController_Korvid") == std::string::npos) GTEST_SKIP() << "no mission controller yet";
   auto dir = std::filesystem::temp_directory_path() / ("sl-botrun-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::string out = (dir / "out.txt").string();
