@@ -29,6 +29,7 @@ struct Summary {
   long long frames = 0;
   double meanFrameMs = 0.0;
   double worstFrameMs = 0.0;
+  double wallSeconds = 0.0;  // real time from the first frame's start to the last frame's end
   std::vector<MissionRow> missions;
 
   std::string ToJson() const;

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     summary.frames = app.frameStats().frames;
     summary.meanFrameMs = app.frameStats().meanMs();
     summary.worstFrameMs = app.frameStats().worstMs;
+    summary.wallSeconds = app.frameStats().wallSeconds;
   }
   sl::PlayerPrefs::Close();  // commit anything written during teardown and fold the log in
   if (opt.summary) std::printf("%s\n", summary.ToJson().c_str());

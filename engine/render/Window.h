@@ -48,6 +48,8 @@ class Window {
   bool PollEvents();
   bool closeRequested() const { return closeRequested_; }
   void SwapBuffers();
+  // Swaps wait for this many display refreshes (0: none); false when the driver refuses.
+  bool SetSwapInterval(int refreshes);
   void SetTitle(const std::string& title);
 
  private:
