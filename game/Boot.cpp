@@ -31,6 +31,7 @@ BootResult Boot(Application& app, const BootOptions& options) {
     if (result.error.empty()) result.error = "the scene index of " + options.contentDir + " is broken";
   }
   PlayerPrefs::Open();
+  for (const auto& [setting, value] : options.settings) PlayerSettings::Set(setting, value);
   SettingsApplier::Install(app);
   // A scene started directly gets the first-run defaults the start-up scene would have written.
   if (!options.firstScene.empty()) StartupSceneManager::FirstRunSetup();

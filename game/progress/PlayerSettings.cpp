@@ -1,6 +1,7 @@
 #include "game/progress/PlayerSettings.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Format.h"
@@ -28,24 +29,28 @@ constexpr DifficultyScales kHard{0.5f, 0.5f, 1.5f};
 
 using K = SettingKind;
 constexpr std::array<SettingSpec, kSettingCount> kSpecs = {{
-    {Setting::LookHip, "SettingsLookHip", K::Number, PlayerSettings::kDefaultHipSensitivity, kMinHip, kMaxHip},
-    {Setting::LookScope, "SettingsLookScope", K::Number, PlayerSettings::kDefaultScopeSensitivity, kMinScope,
-     kMaxScope},
-    {Setting::InvertLook, "SettingsInvertLook", K::Switch, 0.0f},
-    {Setting::LeftHanded, "SettingsLeftHanded", K::Switch, 0.0f},
-    {Setting::ButtonSize, "SettingsButtonSize", K::Choice, PlayerSettings::kMediumButtons, 0.0f, 0.0f,
-     {PlayerSettings::kSmallButtons, PlayerSettings::kMediumButtons, PlayerSettings::kLargeButtons}, 3},
-    {Setting::ButtonOpacity, "SettingsButtonOpacity", K::Number, 1.0f, kMinOpacity, kMaxOpacity},
-    {Setting::FrameCap, "SettingsFrameCap", K::Choice, kHighFrameCap, 0.0f, 0.0f, {kLowFrameCap, kHighFrameCap}, 2},
-    {Setting::VSync, "SettingsVSync", K::Switch, 0.0f},
-    {Setting::Difficulty, "SettingsDifficulty", K::Choice, static_cast<float>(Difficulty::Normal), 0.0f, 0.0f,
+    {Setting::LookHip, "look-hip", "SettingsLookHip", K::Number, PlayerSettings::kDefaultHipSensitivity, kMinHip,
+     kMaxHip},
+    {Setting::LookScope, "look-scope", "SettingsLookScope", K::Number, PlayerSettings::kDefaultScopeSensitivity,
+     kMinScope, kMaxScope},
+    {Setting::InvertLook, "invert-look", "SettingsInvertLook", K::Switch, 0.0f},
+    {Setting::LeftHanded, "left-handed", "SettingsLeftHanded", K::Switch, 0.0f},
+    {Setting::ButtonSize, "button-size", "SettingsButtonSize", K::Choice, PlayerSettings::kMediumButtons, 0.0f, 0.0f,
+     {PlayerSettings::kSmallButtons, PlayerSettings::kMediumButtons, PlayerSettings::kLargeButtons},
+     {"small", "medium", "large"}, 3},
+    {Setting::ButtonOpacity, "button-opacity", "SettingsButtonOpacity", K::Number, 1.0f, kMinOpacity, kMaxOpacity},
+    {Setting::FrameCap, "frame-cap", "SettingsFrameCap", K::Choice, kHighFrameCap, 0.0f, 0.0f,
+     {kLowFrameCap, kHighFrameCap}, {"30", "60"}, 2},
+    {Setting::VSync, "vsync", "SettingsVSync", K::Switch, 0.0f},
+    {Setting::Difficulty, "difficulty", "SettingsDifficulty", K::Choice, static_cast<float>(Difficulty::Normal), 0.0f,
+     0.0f,
      {static_cast<int>(Difficulty::Easy), static_cast<int>(Difficulty::Normal), static_cast<int>(Difficulty::Hard)},
-     3},
-    {Setting::ReloadCut, "SettingsReloadCut", K::Choice, PlayerSettings::kFullReloadCut, 0.0f, 0.0f,
-     {PlayerSettings::kFullReloadCut, PlayerSettings::kGlanceReloadCut}, 2},
+     {"easy", "normal", "hard"}, 3},
+    {Setting::ReloadCut, "reload-cut", "SettingsReloadCut", K::Choice, PlayerSettings::kFullReloadCut, 0.0f, 0.0f,
+     {PlayerSettings::kFullReloadCut, PlayerSettings::kGlanceReloadCut}, {"full", "glance"}, 2},
     // the switch of the bullet camera keeps the key its first panel gave it
-    {Setting::BulletCamera, "ToggleBulletCamera", K::Switch, 1.0f},
-    {Setting::AimToggle, "SettingsAimToggle", K::Switch, 0.0f},
+    {Setting::BulletCamera, "bullet-camera", "ToggleBulletCamera", K::Switch, 1.0f},
+    {Setting::AimToggle, "aim-toggle", "SettingsAimToggle", K::Switch, 0.0f},
 }};
 
 // Spec(s) finds a setting by its place in the table.
@@ -98,6 +103,49 @@ void PlayerSettings::Set(Setting s, float value) {
 
 void PlayerSettings::ResetAll() {
   for (const SettingSpec& spec : kSpecs) Set(spec.id, spec.defaultValue);
+}
+
+bool PlayerSettings::Parse(const std::string& assignment, Setting& setting, float& value, std::string& error) {
+  const size_t eq = assignment.find('=');
+  const std::string name = assignment.substr(0, eq), text = eq == std::string::npos ? "" : assignment.substr(eq + 1);
+  const SettingSpec* spec = nullptr;
+  for (const SettingSpec& s : kSpecs)
+    if (name == s.name) spec = &s;
+  if (!spec) {
+    error = "no setting is called \"" + name + "\"";
+    return false;
+  }
+  setting = spec->id;
+  switch (spec->kind) {
+    case K::Switch:
+      if (text == "on" || text == "1") value = 1.0f;
+      else if (text == "off" || text == "0") value = 0.0f;
+      else break;
+      return true;
+    case K::Choice:
+      for (int i = 0; i < spec->choiceCount; ++i)
+        if (text == spec->choiceNames[static_cast<size_t>(i)]) {
+          value = static_cast<float>(spec->choices[static_cast<size_t>(i)]);
+          return true;
+        }
+      break;
+    case K::Number: {
+      char* end = nullptr;
+      const float v = std::strtof(text.c_str(), &end);
+      if (!text.empty() && end && *end == '\0' && v >= spec->minValue && v <= spec->maxValue) {
+        value = v;
+        return true;
+      }
+      error = std::string(spec->name) + " takes a number from " + Str(spec->minValue) + " to " + Str(spec->maxValue) +
+              ", not \"" + text + "\"";
+      return false;
+    }
+  }
+  std::string offered = spec->kind == K::Switch ? "on or off" : "";
+  for (int i = 0; i < spec->choiceCount; ++i)
+    offered += (i ? (i + 1 == spec->choiceCount ? " or " : ", ") : "") + std::string(spec->choiceNames[static_cast<size_t>(i)]);
+  error = std::string(spec->name) + " takes " + offered + ", not \"" + text + "\"";
+  return false;
 }
 
 float PlayerSettings::ButtonScale() { return kButtonScales[static_cast<size_t>(Choice(Setting::ButtonSize))]; }

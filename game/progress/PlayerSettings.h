@@ -34,12 +34,14 @@ enum class SettingKind { Switch, Choice, Number };
 struct SettingSpec {
   static constexpr int kMaxChoices = 3;
   Setting id;
+  const char* name;       // on the command line: --setting name=value
   const char* key;        // the saved key
   SettingKind kind;
   float defaultValue;     // a switch's 0 or 1, a choice's stored value, a number
   float minValue = 0.0f;  // a number's range
   float maxValue = 1.0f;
-  std::array<int, kMaxChoices> choices{};  // a choice's stored values, in the order shown
+  std::array<int, kMaxChoices> choices{};                // a choice's stored values, in the order shown
+  std::array<const char*, kMaxChoices> choiceNames{};    // and their names
   int choiceCount = 0;
 };
 
@@ -71,6 +73,9 @@ class PlayerSettings {
   static void Set(Setting s, float value);
   // Every setting back to its default.
   static void ResetAll();
+  // Reads "name=value": a switch takes on, off, 1 or 0, a choice one of its names, a number
+  // one within its range. False, with the reason, for anything else.
+  static bool Parse(const std::string& assignment, Setting& setting, float& value, std::string& error);
 
   static float HipSensitivity() { return Get(Setting::LookHip); }
   static float ScopeSensitivity() { return Get(Setting::LookScope); }

@@ -108,6 +108,42 @@ TEST_F(PlayerSettingsTest, UnreadableValuesReadAsTheDefaultOrTheNearestLimit) {
   EXPECT_EQ(PlayerSettings::HipSensitivity(), 0.7f);
 }
 
+TEST_F(PlayerSettingsTest, TheCommandLineNamesSettingsAndTheirValues) {
+  const struct {
+    const char* text;
+    bool ok;
+    Setting setting;
+    float value;
+    const char* error;
+  } cases[] = {
+      {"difficulty=hard", true, Setting::Difficulty, 2.0f, ""},
+      {"left-handed=on", true, Setting::LeftHanded, 1.0f, ""},
+      {"vsync=0", true, Setting::VSync, 0.0f, ""},
+      {"frame-cap=30", true, Setting::FrameCap, 30.0f, ""},
+      {"look-scope=0.5", true, Setting::LookScope, 0.5f, ""},
+      {"difficulty=brutal", false, Setting::Difficulty, 0.0f, "takes easy, normal or hard"},
+      {"frame-cap=45", false, Setting::FrameCap, 0.0f, "takes 30 or 60"},
+      {"look-hip=9", false, Setting::LookHip, 0.0f, "from 0.1 to 2"},
+      {"look-hip=nan", false, Setting::LookHip, 0.0f, "from 0.1 to 2"},
+      {"look-hip=", false, Setting::LookHip, 0.0f, "from 0.1 to 2"},
+      {"invert-look=yes", false, Setting::InvertLook, 0.0f, "takes on or off"},
+      {"speed=1", false, Setting::LookHip, 0.0f, "no setting is called \"speed\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Setting s = Setting::LookHip;
+    float v = -1.0f;
+    std::string error;
+    ASSERT_EQ(PlayerSettings::Parse(c.text, s, v, error), c.ok) << error;
+    if (c.ok) {
+      EXPECT_EQ(s, c.setting);
+      EXPECT_EQ(v, c.value);
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
 TEST_F(PlayerSettingsTest, TheEngineGetsTheLayoutAndPacingByTheNextFrame) {
   SettingsApplier::Install(*app);
   EXPECT_EQ(TouchControls::layout(), TouchLayout{});
