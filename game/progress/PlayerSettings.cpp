@@ -23,9 +23,9 @@ constexpr std::array<float, 3> kButtonScales = {0.85f, 1.0f, 1.2f};
 
 // Easy spreads the soldiers' shots wider, slows their first shot and softens their hits; hard
 // the other way round.
-constexpr DifficultyScales kEasy{2.0f, 2.0f, 0.6f};
+constexpr DifficultyScales kEasy{1.6f, 1.5f, 0.7f};
 constexpr DifficultyScales kNormal{1.0f, 1.0f, 1.0f};
-constexpr DifficultyScales kHard{0.5f, 0.5f, 1.5f};
+constexpr DifficultyScales kHard{0.6f, 0.6f, 1.4f};
 
 using K = SettingKind;
 constexpr std::array<SettingSpec, kSettingCount> kSpecs = {{

@@ -221,7 +221,7 @@ TEST_F(Combat, TheDifficultyScalesTheStartDelayAndTheDamageOfAHit) {
     Difficulty difficulty;
     int framesBeforeTheFirstShot;  // of 0.05 s
     float damage;                  // of the class's 5
-  } cases[] = {{Difficulty::Easy, 8, 3.0f}, {Difficulty::Normal, 4, 5.0f}, {Difficulty::Hard, 2, 7.5f}};
+  } cases[] = {{Difficulty::Easy, 6, 3.5f}, {Difficulty::Normal, 4, 5.0f}, {Difficulty::Hard, 3, 7.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(PlayerSettings::DifficultyName(c.difficulty));
     PlayAt(app, c.difficulty);
