@@ -28,6 +28,17 @@ enum class Setting {
 };
 inline constexpr int kSettingCount = 12;
 
+// The settings by the names content gives them (the Enum field of the panels' controls).
+#define SL_SETTING_NAMES                                                                                       \
+  {                                                                                                            \
+    {"LookHip", ::sl::game::Setting::LookHip}, {"LookScope", ::sl::game::Setting::LookScope},                   \
+        {"InvertLook", ::sl::game::Setting::InvertLook}, {"LeftHanded", ::sl::game::Setting::LeftHanded},       \
+        {"ButtonSize", ::sl::game::Setting::ButtonSize}, {"ButtonOpacity", ::sl::game::Setting::ButtonOpacity}, \
+        {"FrameCap", ::sl::game::Setting::FrameCap}, {"VSync", ::sl::game::Setting::VSync},                     \
+        {"Difficulty", ::sl::game::Setting::Difficulty}, {"ReloadCut", ::sl::game::Setting::ReloadCut},         \
+        {"BulletCamera", ::sl::game::Setting::BulletCamera}, {"AimToggle", ::sl::game::Setting::AimToggle},     \
+  }
+
 // How a setting is chosen: an on/off switch, one of a few stored values, or a number in a range.
 enum class SettingKind { Switch, Choice, Number };
 
