@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Profiler.h"
@@ -13,11 +14,13 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/AdPresenter.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/bot/BotArmoury.h"
+#include "game/bot/BotOffers.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
@@ -46,6 +49,7 @@ constexpr float kClaimAfterReward = 5.0f;  // the count-ups run after the reward
 constexpr float kClaimAnyway = 25.0f;
 constexpr float kLowHealth = 45.0f;
 constexpr float kArmouryTapGap = 0.4f;  // seconds between taps at the armoury, to read the page
+constexpr float kAfterAd = 2.0f;        // seconds it waits after an ad for what it pays to show
 
 }  // namespace
 
@@ -70,6 +74,8 @@ void AutoPlayer::OnSceneLoaded(Scene&) {
   hasTarget_ = false;
   lastValid_ = false;
   armouryVisited_ = false;
+  giftAsked_ = false;
+  rentTried_ = false;
   SetPhase("idle");
   hands_.ReleaseAll();
 }
@@ -130,6 +136,7 @@ bool AutoPlayer::Panels(const MissionState& mission) {
       hands_.TapButton(later);
       return true;
     }
+  if (Offers()) return true;
   if (mission.failedPanel) {
     SetPhase("failed panel");
     hands_.ReleaseAll();
@@ -159,6 +166,15 @@ bool AutoPlayer::Panels(const MissionState& mission) {
     SetPhase("start panel");
     hands_.ReleaseAll();
     if (phaseTime_ < kPanelDelay) return true;
+    if (!giftAsked_)
+      if (Button* gift = BotOffers::Gift())
+        if (hands_.TapButton(gift)) {
+          if (trace_) Debug::Log("bot: watches an ad for the cash gift");
+          giftAsked_ = true;
+          ++adsWatched_;
+          phaseTime_ = -kAfterAd;
+          return true;
+        }
     if (!armouryVisited_)
       if (Button* open = BotEyes::ButtonCalling("Open"))
         if (hands_.TapButton(open)) {
@@ -199,6 +215,31 @@ bool AutoPlayer::Panels(const MissionState& mission) {
     }
   }
   return false;
+}
+
+bool AutoPlayer::Offers() {
+  // An ad covers the screen: it plays to its end.
+  if (const AdPresenter* ads = Application::instance().GetSubsystem<AdPresenter>(); ads && ads->showing()) {
+    hands_.ReleaseAll();
+    return true;
+  }
+  std::string what;
+  Button* answer = BotOffers::Answer(rentTried_, what);
+  if (!answer) return false;
+  SetPhase("offer");
+  hands_.ReleaseAll();
+  if (phaseTime_ < kPanelDelay || hands_.tapBusy()) return true;
+  if (hands_.TapButton(answer)) {
+    Debug::Log("bot: " + what);
+    ++offersAnswered_;
+    phaseTime_ = 0.0f;
+    if (what.rfind("watches", 0) == 0) {
+      rentTried_ = true;
+      ++adsWatched_;
+      phaseTime_ = -kAfterAd;
+    }
+  }
+  return true;
 }
 
 bool AutoPlayer::Armoury(const MissionState& mission) {

@@ -1,8 +1,9 @@
 #pragma once
 // The autoplay player. Each frame, after the game has run, it looks at the screen and decides
-// what its hands do next: on the start panel it visits the armoury once (BotArmoury: the best
-// rifle and the next badge it can afford), buys a health kit when it can afford one and starts
-// the mission; in play it picks the nearest enemy it can see from the firing position,
+// what its hands do next: it answers every offer panel first (BotOffers: it claims rewards and
+// gifts, rents a better rifle, closes the rest); on the start panel it watches an ad for the cash
+// gift when one is offered, visits the armoury once (BotArmoury: the best rifle and the next
+// badge it can afford), buys a health kit when it can afford one and starts the mission; in play it picks the nearest enemy it can see from the firing position,
 // turns towards it with the look axes at a human speed, raises the scope, waits for the
 // readiness ring and releases the fire control on the head or the chest; it reloads an empty
 // magazine, throws a grenade at a group, uses the health kit when hurt, never fires with a
@@ -49,12 +50,17 @@ class AutoPlayer : public Subsystem {
   int badgesBought() const { return badgesBought_; }
   // Shots held back because a friendly character stood in the line of fire.
   int shotsHeldForFriends() const { return heldForFriends_; }
+  // Ads it watched for a cash gift or a rental, and offer panels it answered.
+  int adsWatched() const { return adsWatched_; }
+  int offersAnswered() const { return offersAnswered_; }
 
  private:
   void SetPhase(const std::string& p);
   bool Panels(const MissionState& mission);
   // The open armoury page; false when it is not open.
   bool Armoury(const MissionState& mission);
+  // An ad on the screen, or an offer panel to answer; false when neither.
+  bool Offers();
   void Play(const MissionState& mission, float dt);
   SniperScriptLPFP* FindRifle();
   const std::vector<BotTarget>& Seen(bool fresh);
@@ -74,6 +80,8 @@ class AutoPlayer : public Subsystem {
   float phaseTime_ = 0.0f;
   bool boughtThisPanel_ = false;
   bool armouryVisited_ = false;  // this scene's briefing has been to the armoury
+  bool giftAsked_ = false;       // this scene's gift button has been tapped
+  bool rentTried_ = false;       // an ad has been watched for this scene's rental
   bool trace_ = false;
   float rewardSeen_ = -1.0f;  // phase time at which the reward was given
 
@@ -105,7 +113,7 @@ class AutoPlayer : public Subsystem {
   bool lastValid_ = false;
 
   int shotsFired_ = 0, reloads_ = 0, grenades_ = 0, heals_ = 0, starts_ = 0, claims_ = 0, restarts_ = 0,
-      bought_ = 0, heldForFriends_ = 0, riflesBought_ = 0, badgesBought_ = 0;
+      bought_ = 0, heldForFriends_ = 0, riflesBought_ = 0, badgesBought_ = 0, adsWatched_ = 0, offersAnswered_ = 0;
 };
 
 }  // namespace sl::game
