@@ -943,7 +943,9 @@ def start_panel():
             button("Start", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "START", GOLD,
                    [call(*START_CALL)], id_="startButton", size=54),
             button("Armoury", at((0.5, 0), (-440, 40), (320, 120), (0.5, 0)), "ARMOURY", [0.86, 0.8, 0.68, 1],
-                   [call("shop", "Open")], id_="armouryButton", size=46)]
+                   [call("shop", "Open")], id_="armouryButton", size=46),
+            watch_ad_button("Gift", at((0.5, 0), (440, 40), (320, 120), (0.5, 0)), "FREE CASH", "Cash", "giftButton"),
+            offer_checks()]
     return window("Start Panel", (1300, 820), kids, id_="startPanel")
 
 
@@ -1379,6 +1381,94 @@ def armoury_objects():
 
 
 # ---------------------------------------------------------------------------------------------
+# Offers: the cash gift paid by a rewarded ad, the rifle rental, the first-start reward
+# ---------------------------------------------------------------------------------------------
+GIFT_CLAIMS = 3              # claims that close the cash gift until the next program start
+RENT_PERIOD = 10             # level starts between two rental offers, less one
+RENT_STARTS = 6              # level starts a rental lasts (PopOffer::kRentalStarts)
+FIRST_GOLD, FIRST_CASH = 20, 1000
+
+
+def watch_ad_button(name, layout, title, reward, id_):
+    """A rewarded offer's button: what it gives, and that it plays an ad."""
+    return button(name, layout, "", CASH, [call("offers", "RewardShow", reward)], id_=id_, children=[
+        text("Title", at((0.5, 1), (0, -10), (300, 54), (0.5, 1)), title, size=44, bold=True,
+             color=[0.06, 0.12, 0.05, 1], shadow=False),
+        text("Hint", at((0.5, 0), (0, 10), (300, 42), (0.5, 0)), "watch an ad", size=34,
+             color=[0.06, 0.12, 0.05, 1], shadow=False)])
+
+
+def offer_checks():
+    """On the briefing, so that they start once the shop has had its first refresh: the rental's
+    period, countdown and pick, and the first-start reward."""
+    return node("Offer Checks", at((0.5, 0.5), (0, 0), (0, 0)),
+                comp("PopOffer", _gunShop="gunsShop", Icon="rentIcon", Damage="rentDamage", Magazine="rentMagazine",
+                     FireRate="rentFireRate", ZoomInSpeed="rentZoom", RentPanel="rentPanel",
+                     PopPeriodStatic=RENT_PERIOD, GunName="rentName"),
+                comp("PurchasePanel", FirstReward="firstReward"), id="rentalOffer")
+
+
+def amount_box(name, pos, colour, amount, id_=None):
+    """A coin and an amount on a dark card."""
+    return image(f"{name} Amount", at((0.5, 0.5), pos, (340, 130)), ROW, "shape:rounded", children=[
+        image("Coin", at((0, 0.5), (26, 0), (60, 60), (0, 0.5)), colour, "shape:circle"),
+        text("Amount", at((1, 0.5), (-22, 0), (230, 100), (1, 0.5)), amount, size=64, bold=True, color=colour,
+             align="MiddleRight", id_=id_)])
+
+
+def cash_popup():
+    kids = [text("Title", at((0.5, 1), (0, -34), (700, 80), (0.5, 1)), "FREE CASH", size=60, bold=True, color=GOLD),
+            amount_box("Cash", (0, 40), CASH, "+0", "cashPopupAmount"),
+            text("Hint", at((0.5, 0.5), (0, -80), (700, 50)), "Yours when you claim it.", size=36, color=DIM),
+            button("Claim", at((0.5, 0), (0, 36), (360, 120), (0.5, 0)), "CLAIM", GOLD,
+                   [call("offers", "Claim"), call("cashPopup", "SetActive", False)], size=54)]
+    return window("Cash Gift", (800, 560), kids, id_="cashPopup")
+
+
+def rental_panel():
+    def stat(label, y, id_):
+        return node(label.title(), at((0.5, 0.5), (250, y), (500, 70)), children=[
+            image("Back", STRETCH, ROW, "shape:rounded"),
+            text("Label", at((0, 0.5), (20, 0), (270, 56), (0, 0.5)), label, size=34, color=DIM, align="MiddleLeft"),
+            text("Value", at((1, 0.5), (-20, 0), (190, 60), (1, 0.5)), "", size=42, bold=True, align="MiddleRight",
+                 id_=id_)])
+    kids = [text("Title", at((0.5, 1), (0, -34), (1000, 80), (0.5, 1)), "RIFLE RENTAL", size=60, bold=True,
+                 color=GOLD),
+            image("Rifle", at((0.5, 0.5), (-280, 110), (440, 168)), [1, 1, 1, 1], "", id_="rentIcon"),
+            text("Name", at((0.5, 0.5), (-280, -20), (500, 64)), "", size=48, bold=True, id_="rentName"),
+            stat("DAMAGE", 170, "rentDamage"), stat("MAGAZINE", 90, "rentMagazine"),
+            stat("FIRE RATE", 10, "rentFireRate"), stat("ZOOM SPEED", -70, "rentZoom"),
+            text("Hint", at((0.5, 0.5), (0, -150), (1000, 50)),
+                 f"Yours for {RENT_STARTS} mission starts, then your rifle comes back.", size=36, color=DIM),
+            watch_ad_button("Rent", at((0.5, 0), (190, 40), (340, 120), (0.5, 0)), "RENT IT", "Guns", "rentButton"),
+            button("No Thanks", at((0.5, 0), (-190, 40), (340, 120), (0.5, 0)), "NO THANKS", [0.16, 0.13, 0.1, 0.91],
+                   [call("rentPanel", "SetActive", False)], label_color=INK, size=46)]
+    return window("Rifle Rental", (1200, 760), kids, id_="rentPanel")
+
+
+def first_reward_panel():
+    kids = [text("Title", at((0.5, 1), (0, -34), (900, 80), (0.5, 1)), "WELCOME, SNIPER", size=60, bold=True,
+                 color=GOLD),
+            text("Hint", at((0.5, 1), (0, -124), (900, 50), (0.5, 1)), "A gift for your first missions.", size=36,
+                 color=DIM),
+            amount_box("Gold", (-190, 20), GOLD, f"+{FIRST_GOLD}"),
+            amount_box("Cash", (190, 20), CASH, f"+{FIRST_CASH}"),
+            button("Claim", at((0.5, 0), (0, 40), (400, 120), (0.5, 0)), "CLAIM", GOLD,
+                   [call("rentalOffer", "clam"), call("firstReward", "SetActive", False)], size=54)]
+    return window("First Reward", (1000, 600), kids, id_="firstReward")
+
+
+def offer_objects():
+    gifts = obj("Offers", id="offers", comps=[
+        comp("RewardedAds", CashEarnPopUp="cashPopup", cashtext="cashPopupAmount", LeftRewarded="giftButton",
+             _PopOffer="rentalOffer", leftgiftInternalDaily=GIFT_CLAIMS)])
+    # above the armoury page, so a gift that arrives while it is open shows
+    canvas = obj("Offer Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=23)],
+                 children=[first_reward_panel(), rental_panel(), cash_popup()])
+    return [gifts, canvas]
+
+
+# ---------------------------------------------------------------------------------------------
 # Entry
 # ---------------------------------------------------------------------------------------------
 
@@ -1414,7 +1504,7 @@ def main(argv):
     if "--check" in argv:
         print("level checks pass")
         return 0
-    objs = world_objects() + mission_objects() + ui_objects() + armoury_objects()
+    objs = world_objects() + mission_objects() + ui_objects() + armoury_objects() + offer_objects()
     with open(os.path.join(CONTENT, "animators", "soldier_alarm.json"), "w") as f:
         json.dump(alarm_animator(), f, indent=2)
         f.write("\n")
