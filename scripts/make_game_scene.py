@@ -1389,6 +1389,18 @@ RENT_STARTS = 6              # level starts a rental lasts (PopOffer::kRentalSta
 FIRST_GOLD, FIRST_CASH = 20, 1000
 
 
+OFFER_WINDOW = PANEL[:3] + [1.0]   # opaque: the briefing under an offer does not show through
+OFFER_SIZE = (1300, 820)           # the briefing's window, which an offer covers
+
+
+def offer_window(name, children, id_):
+    """A modal offer panel over a dark shade, its window opaque and as large as the briefing's."""
+    trim = image("Trim", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 8)), GOLD)
+    body = image("Window", at((0.5, 0.5), (0, 0), OFFER_SIZE), OFFER_WINDOW, raycast=True,
+                 children=[trim] + children)
+    return image(name, STRETCH, [0, 0, 0, 0.82], id_=id_, active=False, raycast=True, children=[body])
+
+
 def watch_ad_button(name, layout, title, reward, id_):
     """A rewarded offer's button: what it gives, and that it plays an ad."""
     return button(name, layout, "", CASH, [call("offers", "RewardShow", reward)], id_=id_, children=[
@@ -1408,54 +1420,61 @@ def offer_checks():
                 comp("PurchasePanel", FirstReward="firstReward"), id="rentalOffer")
 
 
-def amount_box(name, pos, colour, amount, id_=None):
+def amount_box(name, pos, colour, amount, id_=None, size=(380, 150), font=68):
     """A coin and an amount on a dark card."""
-    return image(f"{name} Amount", at((0.5, 0.5), pos, (340, 130)), ROW, "shape:rounded", children=[
-        image("Coin", at((0, 0.5), (26, 0), (60, 60), (0, 0.5)), colour, "shape:circle"),
-        text("Amount", at((1, 0.5), (-22, 0), (230, 100), (1, 0.5)), amount, size=64, bold=True, color=colour,
-             align="MiddleRight", id_=id_)])
+    w, h = size
+    return image(f"{name} Amount", at((0.5, 0.5), pos, size), ROW, "shape:rounded", children=[
+        image("Coin", at((0, 0.5), (28, 0), (64, 64), (0, 0.5)), colour, "shape:circle"),
+        text("Amount", at((1, 0.5), (-24, 0), (w - 130, h - 30), (1, 0.5)), amount, size=font, bold=True,
+             color=colour, align="MiddleRight", id_=id_)])
+
+
+def title(txt):
+    return text("Title", at((0.5, 1), (0, -30), (1200, 80), (0.5, 1)), txt, size=60, bold=True, color=GOLD)
 
 
 def cash_popup():
-    kids = [text("Title", at((0.5, 1), (0, -34), (700, 80), (0.5, 1)), "FREE CASH", size=60, bold=True, color=GOLD),
-            amount_box("Cash", (0, 40), CASH, "+0", "cashPopupAmount"),
-            text("Hint", at((0.5, 0.5), (0, -80), (700, 50)), "Yours when you claim it.", size=36, color=DIM),
-            button("Claim", at((0.5, 0), (0, 36), (360, 120), (0.5, 0)), "CLAIM", GOLD,
+    kids = [title("FREE CASH"),
+            text("Hint", at((0.5, 1), (0, -124), (1100, 50), (0.5, 1)), "Thanks for watching.", size=38, color=DIM),
+            amount_box("Cash", (0, 50), CASH, "+0", "cashPopupAmount", size=(520, 190), font=96),
+            text("Use", at((0.5, 0.5), (0, -120), (1100, 50)), "Claim it to add it to your cash.", size=38,
+                 color=INK),
+            button("Claim", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "CLAIM", GOLD,
                    [call("offers", "Claim"), call("cashPopup", "SetActive", False)], size=54)]
-    return window("Cash Gift", (800, 560), kids, id_="cashPopup")
+    return offer_window("Cash Gift", kids, "cashPopup")
 
 
 def rental_panel():
     def stat(label, y, id_):
-        return node(label.title(), at((0.5, 0.5), (250, y), (500, 70)), children=[
+        return node(label.title(), at((0.5, 0.5), (280, y), (520, 76)), children=[
             image("Back", STRETCH, ROW, "shape:rounded"),
-            text("Label", at((0, 0.5), (20, 0), (270, 56), (0, 0.5)), label, size=34, color=DIM, align="MiddleLeft"),
-            text("Value", at((1, 0.5), (-20, 0), (190, 60), (1, 0.5)), "", size=42, bold=True, align="MiddleRight",
+            text("Label", at((0, 0.5), (22, 0), (280, 56), (0, 0.5)), label, size=36, color=DIM, align="MiddleLeft"),
+            text("Value", at((1, 0.5), (-22, 0), (190, 60), (1, 0.5)), "", size=44, bold=True, align="MiddleRight",
                  id_=id_)])
-    kids = [text("Title", at((0.5, 1), (0, -34), (1000, 80), (0.5, 1)), "RIFLE RENTAL", size=60, bold=True,
-                 color=GOLD),
-            image("Rifle", at((0.5, 0.5), (-280, 110), (440, 168)), [1, 1, 1, 1], "", id_="rentIcon"),
-            text("Name", at((0.5, 0.5), (-280, -20), (500, 64)), "", size=48, bold=True, id_="rentName"),
-            stat("DAMAGE", 170, "rentDamage"), stat("MAGAZINE", 90, "rentMagazine"),
-            stat("FIRE RATE", 10, "rentFireRate"), stat("ZOOM SPEED", -70, "rentZoom"),
-            text("Hint", at((0.5, 0.5), (0, -150), (1000, 50)),
-                 f"Yours for {RENT_STARTS} mission starts, then your rifle comes back.", size=36, color=DIM),
-            watch_ad_button("Rent", at((0.5, 0), (190, 40), (340, 120), (0.5, 0)), "RENT IT", "Guns", "rentButton"),
-            button("No Thanks", at((0.5, 0), (-190, 40), (340, 120), (0.5, 0)), "NO THANKS", [0.16, 0.13, 0.1, 0.91],
+    kids = [title("RIFLE RENTAL"),
+            image("Rifle", at((0.5, 0.5), (-300, 130), (440, 168)), [1, 1, 1, 1], "", id_="rentIcon"),
+            text("Name", at((0.5, 0.5), (-300, -10), (520, 70)), "", size=52, bold=True, id_="rentName"),
+            stat("DAMAGE", 190, "rentDamage"), stat("MAGAZINE", 104, "rentMagazine"),
+            stat("FIRE RATE", 18, "rentFireRate"), stat("ZOOM SPEED", -68, "rentZoom"),
+            text("Hint", at((0.5, 0.5), (0, -170), (1200, 50)),
+                 f"Yours for {RENT_STARTS} mission starts, then your rifle comes back.", size=38, color=DIM),
+            watch_ad_button("Rent", at((0.5, 0), (220, 40), (400, 120), (0.5, 0)), "RENT IT", "Guns", "rentButton"),
+            button("No Thanks", at((0.5, 0), (-220, 40), (400, 120), (0.5, 0)), "NO THANKS", [0.2, 0.17, 0.13, 1],
                    [call("rentPanel", "SetActive", False)], label_color=INK, size=46)]
-    return window("Rifle Rental", (1200, 760), kids, id_="rentPanel")
+    return offer_window("Rifle Rental", kids, "rentPanel")
 
 
 def first_reward_panel():
-    kids = [text("Title", at((0.5, 1), (0, -34), (900, 80), (0.5, 1)), "WELCOME, SNIPER", size=60, bold=True,
-                 color=GOLD),
-            text("Hint", at((0.5, 1), (0, -124), (900, 50), (0.5, 1)), "A gift for your first missions.", size=36,
+    kids = [title("WELCOME, SNIPER"),
+            text("Hint", at((0.5, 1), (0, -124), (1100, 50), (0.5, 1)), "A gift for your first missions.", size=38,
                  color=DIM),
-            amount_box("Gold", (-190, 20), GOLD, f"+{FIRST_GOLD}"),
-            amount_box("Cash", (190, 20), CASH, f"+{FIRST_CASH}"),
-            button("Claim", at((0.5, 0), (0, 40), (400, 120), (0.5, 0)), "CLAIM", GOLD,
+            amount_box("Gold", (-230, 50), GOLD, f"+{FIRST_GOLD}", size=(400, 170), font=80),
+            amount_box("Cash", (230, 50), CASH, f"+{FIRST_CASH}", size=(400, 170), font=80),
+            text("Use", at((0.5, 0.5), (0, -120), (1100, 50)), "Spend it on rifles and badges in the armoury.",
+                 size=38, color=INK),
+            button("Claim", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "CLAIM", GOLD,
                    [call("rentalOffer", "clam"), call("firstReward", "SetActive", False)], size=54)]
-    return window("First Reward", (1000, 600), kids, id_="firstReward")
+    return offer_window("First Reward", kids, "firstReward")
 
 
 def offer_objects():
