@@ -169,7 +169,7 @@ bool AutoPlayer::Panels(const MissionState& mission) {
     if (!giftAsked_)
       if (Button* gift = BotOffers::Gift())
         if (hands_.TapButton(gift)) {
-          if (trace_) Debug::Log("bot: watches an ad for the cash gift");
+          Debug::Log("bot: watches an ad for the cash gift");
           giftAsked_ = true;
           ++adsWatched_;
           phaseTime_ = -kAfterAd;
