@@ -22,7 +22,12 @@ class BadgeShop;
 class GameManager_Korvid;
 class GunsShop;
 class Idle;
+class InGame;
 class SimplePlayerHealth;
+struct AiPlayerPack;
+struct MissionRow;
+struct SpawnRule;
+enum class SpawnFlag;
 
 class LevelController_Korvid : public Component, public LevelControl {
   SL_OBJECT(LevelController_Korvid, Component)
@@ -121,6 +126,8 @@ class LevelController_Korvid : public Component, public LevelControl {
   void timeScale(int time);
   void MissionRestart();
   void ResumeAdsClcik();
+  // Activates the objective line of slot k and marks it enabled.
+  void ShowSlot(int k);
 
   // The rest of what the rooms below ask of the controller (LevelControl).
   GameObject* player() const override { return Player ? Player->gameObject() : nullptr; }
@@ -135,11 +142,18 @@ class LevelController_Korvid : public Component, public LevelControl {
  private:
   // The player's health component (on the player or below it), or nullptr.
   SimplePlayerHealth* PlayerHealth() const;
-  // Activates the objective line of slot k and marks it enabled.
-  void ShowSlot(int k);
-  // count calls of SpawnAi(group), each after setting *selector (when given).
-  void SpawnGroup(int group, int count, bool* selector);
-  void SpawnMission4();
+  // The spawn-kind flag of that name, or nullptr for none.
+  bool* Flag(SpawnFlag flag);
+  // count calls of SpawnAi(group), each after setting *flag (when given).
+  void SpawnGroup(int group, int count, bool* flag);
+  // A row's set-up and spawn order.
+  void SpawnMission(const MissionRow& row, InGame& director);
+  // Activates the UFO over a random point of the group (when there is one).
+  void LandUfo(InGame& director, const AiPlayerPack* group);
+  // One character of the group by the rule: placed, wired, registered with the director.
+  void Spawn(const SpawnRule& rule, const AiPlayerPack& group, InGame& director);
+  // Advances ID, the enemy the next police officer goes for, over `enemies` registered enemies.
+  void NextPoliceTarget(int enemies);
 };
 
 }  // namespace sl::game

@@ -35,6 +35,7 @@
 #include "game/weapon/PlayerCheck.h"
 #include "game/weapon/AutoTarget.h"
 #include "game/weapon/HealthManager.h"
+#include "tests/game/AnalyticsLog.h"
 #include "tests/game/GameFixture.h"
 
 namespace sl::game::test {
@@ -192,19 +193,7 @@ class MissionFixture : public sl::test::GameFixture {
   // The item ids of the analytics events so far, in order.
   std::vector<std::string> AnalyticsItems() {
     AnalyticsSystem::Get().Flush();
-    std::ifstream in(analyticsFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    std::vector<std::string> out;
-    const std::string key = "\"item_id\"";
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
-      size_t open = text.find('"', text.find(':', at + key.size()));
-      size_t close = text.find('"', open + 1);
-      if (open == std::string::npos || close == std::string::npos) break;
-      out.push_back(text.substr(open + 1, close - open - 1));
-    }
-    return out;
+    return sl::test::ItemIds(sl::test::ReadSelectContent(analyticsFile));
   }
 
   // An animator with the fear parameters.
