@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,16 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/RegisterGameTypes.h"
+#include "game/Boot.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/progress/PlayerData.h"
 #include "game/shop/GunsButton.h"
@@ -33,6 +29,7 @@
 #include "game/shop/RewardedAds.h"
 #include "game/shop/ShopStore.h"
 #include "game/weapon/PlayerShooting.h"
+#include "tests/game/AnalyticsLog.h"
 #include "tests/game/GameFixture.h"
 
 namespace sl::game {
@@ -40,44 +37,28 @@ namespace {
 
 using Events = std::vector<std::pair<std::string, std::string>>;
 
-// The select-content events of an analytics file: (content type, item id), in order.
-Events ReadEvents(const std::string& file) {
+// The events of an analytics file as (content type, item id); only the offers' own with `offers`.
+Events ReadEvents(const std::string& file, bool offers = false) {
   Events out;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    auto j = nlohmann::json::parse(line, nullptr, false);
-    if (j.is_discarded() || !j.contains("params")) continue;
-    const auto& p = j["params"];
-    if (p.contains("content_type") && p.contains("item_id"))
-      out.emplace_back(p["content_type"].get<std::string>(), p["item_id"].get<std::string>());
-  }
-  return out;
-}
-
-// The events of the offers' own kinds.
-Events OfferEvents(const Events& all) {
-  Events out;
-  for (const auto& e : all)
-    if (e.first == "LeftGift" || e.first == "RentGift") out.push_back(e);
+  for (const test::SelectContent& e : test::ReadSelectContent(file))
+    if (!offers || e.contentType == "LeftGift" || e.contentType == "RentGift") out.emplace_back(e.contentType, e.itemId);
   return out;
 }
 
 class OffersInTheGame : public test::GameFixture {
  protected:
   OffersInTheGame() {
-    RegisterGameTypes();
-    Paths::SetContentDir(SCOPELINE_CONTENT_DIR);
     analytics = dir + "/analytics.jsonl";
-    ServicesOptions services;
-    services.analyticsFile = analytics;
+    BootOptions boot;
+    boot.contentDir = SCOPELINE_CONTENT_DIR;
+    boot.services.analyticsFile = analytics;
     // Ads fill quickly and show briefly; viewers watch them to the end.
-    services.adsFile = WriteFile("ads.json", R"({"primary": {"loadLatencySeconds": 0.2, "showSeconds": 0.5},
-                                                 "fallback": {"loadLatencySeconds": 0.2, "showSeconds": 0.5}})");
-    std::string error;
-    EXPECT_TRUE(ServicesBootstrap::Install(*app, services, &error)) << error;
-    EXPECT_TRUE(Content::Install(SCOPELINE_CONTENT_DIR));
-    LevelController_Korvid::runMissionOverride = 1;
+    boot.services.adsFile = WriteFile("ads.json", R"({"primary": {"loadLatencySeconds": 0.2, "showSeconds": 0.5},
+                                                      "fallback": {"loadLatencySeconds": 0.2, "showSeconds": 0.5}})");
+    boot.mission = 1;
+    boot.loadFirstScene = false;
+    BootResult booted = Boot(*app, boot);
+    EXPECT_TRUE(booted.ok()) << booted.error;
   }
   ~OffersInTheGame() override { LevelController_Korvid::runMissionOverride = 0; }
 
@@ -190,7 +171,8 @@ TEST_F(OffersInTheGame, FromAFreshInstallTheRewardTheGiftAndARentalArePaidThroug
 
   app->Frame();
   const Events all = ReadEvents(analytics);
-  EXPECT_EQ(OfferEvents(all), (Events{{"LeftGift", "Cash " + std::to_string(won)}, {"RentGift", "Gun" + std::to_string(rented)}}));
+  const Events offers = {{"LeftGift", "Cash " + std::to_string(won)}, {"RentGift", "Gun" + std::to_string(rented)}};
+  EXPECT_EQ(ReadEvents(analytics, true), offers);
   // Each level start is logged, and the rental comes between the eleventh and the twelfth.
   std::vector<std::string> order;
   for (const auto& e : all)
@@ -223,7 +205,7 @@ TEST(OffersEndToEnd, OnlyAnAdWatchedToTheEndPaysTheGift) {
     std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("bot: claims the first-start reward"), std::string::npos) << log;
     EXPECT_NE(log.find("bot: watches an ad for the cash gift"), std::string::npos) << log;
-    const Events gifts = OfferEvents(ReadEvents((dir / "analytics.jsonl").string()));
+    const Events gifts = ReadEvents((dir / "analytics.jsonl").string(), true);
     EXPECT_EQ(gifts.size(), c.watched ? 1u : 0u);
     EXPECT_EQ(log.find("bot: claims the cash gift") != std::string::npos, c.watched);
     std::filesystem::remove_all(dir);
