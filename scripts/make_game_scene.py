@@ -1481,9 +1481,10 @@ def offer_objects():
     gifts = obj("Offers", id="offers", comps=[
         comp("RewardedAds", CashEarnPopUp="cashPopup", cashtext="cashPopupAmount", LeftRewarded="giftButton",
              _PopOffer="rentalOffer", leftgiftInternalDaily=GIFT_CLAIMS)])
-    # above the armoury page, so a gift that arrives while it is open shows
+    # above the armoury page, so a gift that arrives while it is open shows; drawn in this order,
+    # so the first-start reward covers a rental offered at the same start
     canvas = obj("Offer Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=23)],
-                 children=[first_reward_panel(), rental_panel(), cash_popup()])
+                 children=[rental_panel(), first_reward_panel(), cash_popup()])
     return [gifts, canvas]
 
 

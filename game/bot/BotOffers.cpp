@@ -39,13 +39,14 @@ bool WorthRenting(const PopOffer& offer) {
 }  // namespace
 
 Button* BotOffers::Answer(bool rentTried, std::string& what) {
-  if (const PurchasePanel* first = FindObjectOfType<PurchasePanel>(true); first && Up(first->FirstReward)) {
-    what = "claims the first-start reward";
-    return ButtonIn(first->FirstReward.get(), "clam");
-  }
+  // The panels as they lie on the screen, the top one first.
   if (const RewardedAds* gifts = FindObjectOfType<RewardedAds>(true); gifts && Up(gifts->CashEarnPopUp)) {
     what = "claims the cash gift of " + TextOf(gifts->cashtext);
     return ButtonIn(gifts->CashEarnPopUp.get(), "Claim");
+  }
+  if (const PurchasePanel* first = FindObjectOfType<PurchasePanel>(true); first && Up(first->FirstReward)) {
+    what = "claims the first-start reward";
+    return ButtonIn(first->FirstReward.get(), "clam");
   }
   if (const PopOffer* offer = FindObjectOfType<PopOffer>(true); offer && Up(offer->RentPanel)) {
     const std::string name = TextOf(offer->GunName);
