@@ -1800,7 +1800,8 @@ def main(argv):
     if "--check" in argv:
         print("level checks pass")
         return 0
-    objs = world_objects() + mission_objects() + map_objects() + ui_objects() + armoury_objects() + ambient_objects() + offer_objects()
+    objs = (world_objects() + mission_objects() + map_objects() + ui_objects() + armoury_objects() + ambient_objects()
+            + offer_objects())
     with open(os.path.join(CONTENT, "animators", "soldier_alarm.json"), "w") as f:
         json.dump(alarm_animator(), f, indent=2)
         f.write("\n")
