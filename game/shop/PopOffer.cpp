@@ -122,7 +122,8 @@ void PopOffer::ApplyEquipped() {
   if (GunsShop* shop = _gunShop.get()) {
     shop->Setup();
   } else {
-    Debug::LogWarning("PopOffer on " + gameObject()->name() + ": no weapon shop; the rifle is applied at the next level start");
+    Debug::LogWarning("PopOffer on " + gameObject()->name() +
+                      ": no weapon shop; the rifle is applied at the next level start");
   }
 }
 

@@ -129,7 +129,8 @@ void RewardedAds::RentClaim() {
   if (PopOffer* offer = _PopOffer.get()) {
     offer->CompleteAds();
   } else {
-    Debug::LogWarning("RewardedAds on " + gameObject()->name() + ": a rental was earned but the scene has no rental offer");
+    Debug::LogWarning("RewardedAds on " + gameObject()->name() +
+                      ": a rental was earned but the scene has no rental offer");
   }
   UpdateGiftButton();
 }

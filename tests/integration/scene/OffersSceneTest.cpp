@@ -41,7 +41,8 @@ using Events = std::vector<std::pair<std::string, std::string>>;
 Events ReadEvents(const std::string& file, bool offers = false) {
   Events out;
   for (const test::SelectContent& e : test::ReadSelectContent(file))
-    if (!offers || e.contentType == "LeftGift" || e.contentType == "RentGift") out.emplace_back(e.contentType, e.itemId);
+    if (!offers || e.contentType == "LeftGift" || e.contentType == "RentGift")
+      out.emplace_back(e.contentType, e.itemId);
   return out;
 }
 
@@ -82,9 +83,10 @@ class OffersInTheGame : public test::GameFixture {
     app->RunFor(1.0f);
   }
   static GameObject* Panel(const std::string& name) {
-    for (GameObject* go : World::Current().Objects())
-      if (go->name() == name && go->transform()->parent() && go->transform()->parent()->gameObject()->name() == "Offer Canvas")
-        return go;
+    for (GameObject* go : World::Current().Objects()) {
+      Transform* parent = go->transform()->parent();
+      if (go->name() == name && parent && parent->gameObject()->name() == "Offer Canvas") return go;
+    }
     return nullptr;
   }
   static bool Up(const std::string& name) {
