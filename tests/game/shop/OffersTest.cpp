@@ -224,7 +224,10 @@ TEST_F(OffersTest, AGiftEarnedWhenTheSceneGoesIsPaidAtOnce) {
   const struct {
     const char* name;
     float wait;  // seconds between the reward and the scene going
-  } cases[] = {{"on its way to the pop-up", 0.1f}, {"on the pop-up, unclaimed", 1.0f}};
+    bool quit;   // the program ends rather than the scene
+  } cases[] = {{"on its way to the pop-up", 0.1f, false},
+               {"on the pop-up, unclaimed", 1.0f, false},
+               {"on its way when the program ends", 0.1f, true}};
   Ads({});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,9 +237,14 @@ TEST_F(OffersTest, AGiftEarnedWhenTheSceneGoesIsPaidAtOnce) {
     controller->RewardedType = "Cash";
     controller->rewardedFinish();
     app->RunFor(c.wait);
-    Object::Destroy(scene);
+    if (c.quit) {
+      Relaunch();
+      AnalyticsSystem::Get().SetFile(analyticsFile);
+    } else {
+      Object::Destroy(scene);
+      app->Frame();
+    }
     scene = nullptr;
-    app->Frame();
     const int paid = PlayerData::Cash();
     EXPECT_GE(paid, 700);
     EXPECT_LT(paid, 1100);
