@@ -254,6 +254,23 @@ TEST_F(OffersTest, AGiftEarnedWhenTheSceneGoesIsPaidAtOnce) {
   }
 }
 
+TEST_F(OffersTest, ASecondRewardBeforeTheClaimPaysTheFirstGiftRatherThanReplacingIt) {
+  Ads({});
+  LevelStart();
+  controller->RewardedType = "Cash";
+  controller->rewardedFinish();
+  app->RunFor(1.0f);
+  const int first = gifts->cash;
+  controller->rewardedFinish();
+  app->RunFor(1.0f);
+  const int second = gifts->cash;
+  gifts->Claim();
+  EXPECT_EQ(PlayerData::Cash(), first + second);
+  EXPECT_EQ(RewardedAds::LeftGift(), 2);
+  using E = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(Events(), (E{{"LeftGift", "Cash " + std::to_string(first)}, {"LeftGift", "Cash " + std::to_string(second)}}));
+}
+
 TEST_F(OffersTest, TheRentalPanelIsDueEveryEleventhStartWhenItCanBeOffered) {
   const struct {
     const char* name;
