@@ -268,7 +268,8 @@ TEST_F(OffersTest, ASecondRewardBeforeTheClaimPaysTheFirstGiftRatherThanReplacin
   EXPECT_EQ(PlayerData::Cash(), first + second);
   EXPECT_EQ(RewardedAds::LeftGift(), 2);
   using E = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(Events(), (E{{"LeftGift", "Cash " + std::to_string(first)}, {"LeftGift", "Cash " + std::to_string(second)}}));
+  EXPECT_EQ(Events(),
+            (E{{"LeftGift", "Cash " + std::to_string(first)}, {"LeftGift", "Cash " + std::to_string(second)}}));
 }
 
 TEST_F(OffersTest, TheRentalPanelIsDueEveryEleventhStartWhenItCanBeOffered) {
