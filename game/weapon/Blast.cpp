@@ -12,6 +12,7 @@
 #include "game/weapon/GasTankScript.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
+#include "game/weapon/LevelLinks.h"
 #include "game/weapon/TargetScript.h"
 
 namespace sl::game {
@@ -78,6 +79,23 @@ Blast::Outcome Blast::Explode() const {
       out.alerted = true;
     }
   return out;
+}
+
+Blast Blast::OfProp(const Vector3& centre, float radius, float force, float damage, GameObject* source) {
+  Blast b;
+  b.centre = centre;
+  b.radius = radius;
+  b.damage = damage;
+  b.barrelForce = force * kPropBarrelPush;
+  b.enemyForce = force * kPropEnemyPush;
+  b.alertAt = PlayerPositionOr(centre);
+  b.source = source;
+  return b;
+}
+
+Vector3 Blast::PlayerPositionOr(const Vector3& fallback) {
+  GameObject* player = LevelLinks::Player();
+  return player ? player->transform()->position() : fallback;
 }
 
 bool Blast::Gather(std::vector<Victim>& victims, std::vector<Body>& bodies) const {
@@ -172,7 +190,8 @@ void Blast::SetOff(Collider* c) const {
 
 bool Blast::GroundBelow(const Vector3& from, float length, const GameObject* self, RaycastHit& hit) {
   for (const RaycastHit& h :
-       Physics::RaycastAll(from, Vector3::down, length, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore)) {
+       Physics::RaycastAll(from + Vector3::up * kRayLift, Vector3::down, length + kRayLift,
+                           Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore)) {
     if (!h.collider || Within(h.collider->gameObject(), self)) continue;
     hit = h;
     return true;

@@ -29,6 +29,11 @@ class Blast {
   static constexpr float kMaxPushSpeed = 15.0f;
   // What is left of a gas tank's fuse once a blast reaches it [Units: s].
   static constexpr float kGasTankFuse = 0.05f;
+  // [Units: world]
+  static constexpr float kRayLift = 0.1f;
+  // A prop's blast: forces on barrels and on enemies, times the prop's explosion force.
+  static constexpr float kPropBarrelPush = 50.0f;
+  static constexpr float kPropEnemyPush = 10.0f;
 
   Vector3 centre;
   float radius = 0.0f;        // [Units: world, > 0]
@@ -51,8 +56,16 @@ class Blast {
 
   Outcome Explode() const;
 
+  // The blast of an explosive barrel or car of this force: it throws barrels (force x 50) and
+  // enemies (force x 10), hits each enemy with `damage` and tells the enemies where the player is.
+  static Blast OfProp(const Vector3& centre, float radius, float force, float damage, GameObject* source);
+  // The player's position (LevelController_Korvid.Player), where the enemies are told an
+  // explosion came from; `fallback` without a player.
+  static Vector3 PlayerPositionOr(const Vector3& fallback);
+
   // The nearest solid surface straight below `from` within `length`, leaving out the colliders
-  // of `self` and its children and triggers. False when there is none.
+  // of `self` and its children and triggers. The ray starts kRayLift above `from`, so that a
+  // point resting on the ground finds it. False when there is none.
   static bool GroundBelow(const Vector3& from, float length, const GameObject* self, RaycastHit& hit);
   // Applies an impulse to a dynamic body, shortened so that it changes the body's speed by at
   // most kMaxPushSpeed. Kinematic bodies are left alone.
