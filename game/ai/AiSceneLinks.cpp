@@ -36,6 +36,11 @@ void AiSceneLinks::AddToCounter(const std::string& counter) {
   if (int* n = NamedAccess::Field<int>(NamedAccess::FindInScene("GameManager_Korvid"), counter)) ++*n;
 }
 
+void AiSceneLinks::LowerBarrelCount() {
+  if (int* n = NamedAccess::Field<int>(NamedAccess::FindInScene("LevelController_Korvid"), "BarelDynamic"))
+    *n = std::max(0, *n - 1);
+}
+
 Camera* AiSceneLinks::PlayerCamera() {
   GameObject* player = NamedAccess::ObjectOf(NamedAccess::FindInScene("LevelController_Korvid"), "Player");
   if (Camera* c = NamedAccess::RefOf<Camera>(NamedAccess::Find(player, "PlayerCheck"), "cameraMain")) return c;

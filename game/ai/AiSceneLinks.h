@@ -29,8 +29,11 @@ class AiSceneLinks {
   static void NewEnemyAlarm();
   // Takes a soldier off the list of alarm-mission soldiers still alive.
   static void RemoveRealTimeEnemy(Transform* soldier);
-  // Adds one to a counter of GameManager_Korvid ("KillCount", "HeadshootCount").
+  // Adds one to a counter of GameManager_Korvid ("KillCount", "HeadshootCount", "BarelCount",
+  // "CarCount").
   static void AddToCounter(const std::string& counter);
+  // One barrel fewer standing (LevelController_Korvid.BarelDynamic), never below none.
+  static void LowerBarrelCount();
   // The player's main camera (LevelController_Korvid.Player's PlayerCheck.cameraMain), else the
   // scene's main camera.
   static Camera* PlayerCamera();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -25,24 +24,15 @@ bool Within(const GameObject* go, const GameObject* root) {
   return go && root && (go == root || go->transform()->IsChildOf(root->transform()));
 }
 
-// The zone sits on its character's head bone (or is named after it).
-bool IsHeadZone(const Collider* part, const HealthManager* health) {
-  if (part->gameObject()->name() == "Head") return true;
-  Animator* a = health->GetComponent<Animator>();
-  if (!a) a = health->GetComponentInChildren<Animator>(true);
-  return a && a->GetBoneTransform(HumanBodyBones::Head) == part->transform();
-}
-
 Vector3 Middle(const Collider* c) { return c->bounds().center; }
 
 }  // namespace
 
-// A character caught: its health and the zone the hit goes through (the nearest one not on its
-// head; none when only the head is in range).
+// A character caught: its health and its zone nearest the centre.
 struct Blast::Victim {
   ObjectRef<HealthManager> health;
-  ObjectRef<Collider> part;
-  float partDistance = Mathf::Infinity;
+  ObjectRef<Collider> nearest;
+  float distance = Mathf::Infinity;
 };
 
 // A body in range, and whether an enemy's or a barrel's collider moves with it.
@@ -125,9 +115,9 @@ bool Blast::Gather(std::vector<Victim>& victims, std::vector<Body>& bodies) cons
     auto v = std::find_if(victims.begin(), victims.end(), [health](const Victim& x) { return x.health.get() == health; });
     if (v == victims.end()) v = victims.insert(victims.end(), Victim{health, nullptr, Mathf::Infinity});
     float d = Vector3::Distance(c->ClosestPoint(centre), centre);
-    if (d < v->partDistance && !IsHeadZone(c, health)) {
-      v->part = c;
-      v->partDistance = d;
+    if (d < v->distance) {
+      v->nearest = c;
+      v->distance = d;
     }
   }
   return anyOther;
@@ -135,11 +125,11 @@ bool Blast::Gather(std::vector<Victim>& victims, std::vector<Body>& bodies) cons
 
 void Blast::Hit(const Victim& v) const {
   HealthManager* health = v.health.get();
-  Collider* part = v.part.get();
-  Vector3 at = part ? part->ClosestPoint(centre) : health->transform()->position();
-  Vector3 way = (part ? Middle(part) : at) - centre;
+  Collider* zone = v.nearest.get();
+  Vector3 at = zone ? zone->ClosestPoint(centre) : health->transform()->position();
+  Vector3 way = (zone ? Middle(zone) : at) - centre;
   Vector3 direction = way.sqrMagnitude() > 0.0f ? way.normalized() : Vector3::up;
-  health->TakeDamage(at, direction, damage, part, nullptr);
+  health->TakeDamage(at, direction, damage, nullptr, nullptr);
 }
 
 Vector3 Blast::PushOf(const Rigidbody* body, float force, float upwards) const {
@@ -166,9 +156,11 @@ bool Blast::Push(const Body& b) const {
 
 void Blast::LimitedImpulse(Rigidbody* body, const Vector3& impulse) {
   if (!body || body->isKinematic() || body->mass() <= 0.0f) return;
-  Vector3 dv = impulse / body->mass();
-  if (dv.magnitude() > kMaxPushSpeed) dv = dv.normalized() * kMaxPushSpeed;
-  body->AddForce(dv, ForceMode::VelocityChange);
+  Vector3 now = body->velocity();
+  Vector3 after = now + impulse / body->mass();
+  float limit = std::max(kMaxPushSpeed, now.magnitude());
+  if (after.magnitude() > limit) after = after.normalized() * limit;
+  body->AddForce(after - now, ForceMode::VelocityChange);
 }
 
 void Blast::SetOff(Collider* c) const {

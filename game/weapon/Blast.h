@@ -1,11 +1,12 @@
 #pragma once
 // One explosion's reach over the colliders around its centre. Each character caught takes one
-// hit (through its hit zone nearest the centre that is not its head, so a blast is never a head
-// shot), from the centre outwards. Then the bodies there are pushed, each once, with the forces
-// the explosion gives its kind, and no push changes a body's speed by more than the physics
-// solver takes. Explosive props, gas tanks and practice targets in range are set off, and when
-// anything other than an enemy is in range the enemies' alert manager hears the explosion.
-// Barrels, cars, gas tanks and the grenade each fill one in and call Explode.
+// hit, where the blast meets its nearest hit zone and from the centre outwards, with no body
+// part: a blast is never a head shot, and the receiver adds no death push of its own. Then the
+// bodies there are pushed, each once, with the forces the explosion gives its kind, and no push
+// makes a body faster than the physics solver takes. Explosive props, gas tanks and practice
+// targets in range are set off, and when anything other than an enemy is in range the enemies'
+// alert manager hears the explosion. Barrels, cars, gas tanks and the grenade each fill one in
+// and call Explode.
 #include <vector>
 
 #include "engine/core/ObjectRef.h"
@@ -24,9 +25,9 @@ class HealthManager;
 
 class Blast {
  public:
-  // The most a push may change a body's speed [Units: world per second]: faster bodies tunnel
-  // through the ground and tear ragdoll joints apart.
-  static constexpr float kMaxPushSpeed = 15.0f;
+  // The fastest a push may leave a body [Units: world per second]: faster bodies tunnel through
+  // the ground and tear ragdoll joints apart.
+  static constexpr float kMaxPushSpeed = 12.0f;
   // What is left of a gas tank's fuse once a blast reaches it [Units: s].
   static constexpr float kGasTankFuse = 0.05f;
   // [Units: world]
@@ -67,8 +68,8 @@ class Blast {
   // of `self` and its children and triggers. The ray starts kRayLift above `from`, so that a
   // point resting on the ground finds it. False when there is none.
   static bool GroundBelow(const Vector3& from, float length, const GameObject* self, RaycastHit& hit);
-  // Applies an impulse to a dynamic body, shortened so that it changes the body's speed by at
-  // most kMaxPushSpeed. Kinematic bodies are left alone.
+  // Applies an impulse to a dynamic body, shortened so that it leaves the body no faster than
+  // kMaxPushSpeed (or than it already goes). Kinematic bodies are left alone.
   static void LimitedImpulse(Rigidbody* body, const Vector3& impulse);
   // A collider or its character's health object is tagged "Enemy" or "UfoEnemy".
   static bool IsEnemy(const Collider* c);

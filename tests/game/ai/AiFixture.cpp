@@ -21,11 +21,16 @@ void InGame::Reflect(TypeBuilder<InGame>& t) {
 }
 
 void LevelController_Korvid::Reflect(TypeBuilder<LevelController_Korvid>& t) {
-  t.Field("Player", &LevelController_Korvid::Player).Method("StartPanel", &LevelController_Korvid::StartPanel);
+  t.Field("Player", &LevelController_Korvid::Player)
+      .Field("BarelDynamic", &LevelController_Korvid::BarelDynamic)
+      .Method("StartPanel", &LevelController_Korvid::StartPanel);
 }
 
 void GameManager_Korvid::Reflect(TypeBuilder<GameManager_Korvid>& t) {
-  t.Field("KillCount", &GameManager_Korvid::KillCount).Field("HeadshootCount", &GameManager_Korvid::HeadshootCount);
+  t.Field("KillCount", &GameManager_Korvid::KillCount)
+      .Field("HeadshootCount", &GameManager_Korvid::HeadshootCount)
+      .Field("BarelCount", &GameManager_Korvid::BarelCount)
+      .Field("CarCount", &GameManager_Korvid::CarCount);
 }
 
 void PlayerHealth::Reflect(TypeBuilder<PlayerHealth>&) {}

@@ -70,6 +70,7 @@ class LevelController_Korvid : public Component {
 
  public:
   ObjectRef<GameObject> Player;
+  int BarelDynamic = 0;
   int startPanels = 0;
   void StartPanel() { ++startPanels; }
 };
@@ -81,6 +82,8 @@ class GameManager_Korvid : public Component {
  public:
   int KillCount = 0;
   int HeadshootCount = 0;
+  int BarelCount = 0;
+  int CarCount = 0;
 };
 
 // The player: takes soldiers' hits until its health runs out.

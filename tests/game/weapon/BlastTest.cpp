@@ -78,7 +78,7 @@ class BlastTest : public WeaponTest {
   GameObject* player = nullptr;
 };
 
-TEST_F(BlastTest, EachCharacterCaughtTakesOneHitThroughItsNearestZoneThatIsNotItsHead) {
+TEST_F(BlastTest, EachCharacterCaughtTakesOneHitWithoutABodyPartFromTheCentreOutwards) {
   // Three zones of one soldier in range, the head nearest the centre.
   Character soldier = MakeCharacter("Soldier", Vector3(3, 0, 0), "Enemy",
                                     {{"Head", Vector3(-1, 0, 0)}, {"Chest", Vector3(0, 0, 0)}, {"Hips", Vector3(1, 0, 0)}});
@@ -86,21 +86,12 @@ TEST_F(BlastTest, EachCharacterCaughtTakesOneHitThroughItsNearestZoneThatIsNotIt
   Blast::Outcome out = At(Vector3::zero).Explode();
   ASSERT_EQ(soldier.log->hits.size(), 1u);
   const DamageLog::Hit& hit = soldier.log->hits[0];
-  EXPECT_EQ(hit.bodyPart, soldier.zones[1]) << "the chest: the head is never the part hit";
+  EXPECT_EQ(hit.bodyPart, nullptr) << "no part, so never the head";
   EXPECT_FLOAT_EQ(hit.damage, 100.0f);
   EXPECT_EQ(hit.origin, nullptr);
-  EXPECT_NEAR(hit.direction.x, 1.0f, 1e-4f) << "from the centre towards the part";
-  EXPECT_NEAR(hit.location.x, 2.85f, 1e-3f) << "where the blast meets the part";
+  EXPECT_NEAR(hit.direction.x, 1.0f, 1e-4f) << "from the centre towards the character";
+  EXPECT_NEAR(hit.location.x, 1.85f, 1e-3f) << "where the blast meets its nearest zone";
   EXPECT_EQ(out.hit.size(), 1u);
-}
-
-TEST_F(BlastTest, ACharacterWithOnlyItsHeadInRangeIsHitWithoutABodyPart) {
-  Character soldier = MakeCharacter("Soldier", Vector3(0, 0, 9.5f), "Enemy",
-                                    {{"Head", Vector3(0, 0, 0)}, {"Legs", Vector3(0, 0, 3)}});
-  app->Frame();
-  At(Vector3::zero).Explode();
-  ASSERT_EQ(soldier.log->hits.size(), 1u);
-  EXPECT_EQ(soldier.log->hits[0].bodyPart, nullptr);
 }
 
 TEST_F(BlastTest, ThreeZonesOfThreeCharactersTakeThreeHits) {
@@ -209,34 +200,38 @@ TEST_F(BlastTest, NoPushFlingsABodyFasterThanTheSolverTakes) {
   b.bodyUpwards = 3.0f;
   b.enemyForce = 40000.0f;
   b.barrelForce = 200000.0f;
-  // Three blasts in a row add at most a capped push each.
-  for (int blast = 1; blast <= 3; ++blast) {
+  // Blasts in a row never make a body faster than the cap.
+  for (int blast = 0; blast < 3; ++blast) {
     b.Explode();
     app->Frame();
-    for (Rigidbody* rb : bodies) EXPECT_LE(rb->velocity().magnitude(), blast * Blast::kMaxPushSpeed + 1.0f);
+    for (Rigidbody* rb : bodies) EXPECT_LE(rb->velocity().magnitude(), Blast::kMaxPushSpeed + 0.5f);
   }
   app->RunFor(3.0f);
   for (Rigidbody* rb : bodies) {
     Vector3 p = rb->position();
     ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << rb->gameObject()->name();
-    EXPECT_LT(p.magnitude(), 400.0f) << rb->gameObject()->name();
-    EXPECT_LE(rb->velocity().magnitude(), 3 * Blast::kMaxPushSpeed + 30.0f) << "falling back";
+    EXPECT_LT(p.magnitude(), 60.0f) << rb->gameObject()->name();
+    EXPECT_LE(rb->velocity().magnitude(), Blast::kMaxPushSpeed + 6.0f) << "at most falling back";
   }
 }
 
-TEST_F(BlastTest, LimitedImpulseCapsTheSpeedChangeAndLeavesKinematicBodiesAlone) {
+TEST_F(BlastTest, LimitedImpulseLeavesNoBodyFasterThanTheCapAndKinematicBodiesAlone) {
   Rigidbody* rb = Body("Body", Vector3(0, 0, 0), 2.0f);
+  Rigidbody* slow = Body("Slow", Vector3(0, 0, 5), 2.0f);
   Rigidbody* posed = Body("Posed", Vector3(5, 0, 0), 2.0f);
   posed->SetIsKinematic(true);
   app->Frame();
   Blast::LimitedImpulse(rb, Vector3(0, 1e6f, 0));
+  Blast::LimitedImpulse(slow, Vector3(0, 0, 2.0f));
   Blast::LimitedImpulse(posed, Vector3(0, 1e6f, 0));
   app->RunFor(0.05f);
   EXPECT_NEAR(rb->velocity().y, Blast::kMaxPushSpeed, 0.05f);
+  EXPECT_NEAR(slow->velocity().z, 1.0f, 0.01f) << "a small impulse passes whole";
   EXPECT_LT(posed->velocity().magnitude(), 1e-4f);
-  Blast::LimitedImpulse(rb, Vector3(0, 0, 2.0f));
-  app->RunFor(0.03f);
-  EXPECT_NEAR(rb->velocity().z, 1.0f, 0.05f) << "a small impulse passes whole";
+  Blast::LimitedImpulse(rb, Vector3(1e6f, 0, 0));
+  app->RunFor(0.05f);
+  EXPECT_NEAR(rb->velocity().magnitude(), Blast::kMaxPushSpeed, 0.05f) << "a second push turns it, no faster";
+  EXPECT_GT(rb->velocity().x, 8.0f);
 }
 
 TEST_F(BlastTest, AnythingButEnemiesInRangeLetsTheEnemiesHearThePlayer) {
