@@ -5,7 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "game/ai/AiSceneLinks.h"
+#include "game/progress/GameManager_Korvid.h"
 #include "game/weapon/Blast.h"
 
 namespace sl::game {
@@ -40,7 +40,7 @@ void CarBeng::Update() {
   routineStarted = true;
   StartCoroutine(Zelmin());
   StartCoroutine(Explode());
-  AiSceneLinks::AddToCounter("CarCount");
+  if (GameManager_Korvid* scores = GameManager_Korvid::instance) ++scores->CarCount;
 }
 
 void CarBeng::Restart() { SceneManager::LoadScene(kRestartScene); }

@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
-#include "game/weapon/ExplosiveProp.h"
+#include "game/weapon/Explosive.h"
 
 namespace sl {
 class Material;
@@ -17,7 +17,7 @@ class Rigidbody;
 
 namespace sl::game {
 
-class CarBeng : public Component, public ExplosiveProp {
+class CarBeng : public Component, public Explosive {
   SL_OBJECT(CarBeng, Component)
 
  public:

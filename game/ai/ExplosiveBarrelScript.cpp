@@ -3,8 +3,10 @@
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "game/ai/AiSceneLinks.h"
+#include "game/links/GameController.h"
+#include "game/progress/GameManager_Korvid.h"
 #include "game/weapon/Blast.h"
+#include "game/weapon/LevelControl.h"
 
 namespace sl::game {
 
@@ -28,8 +30,8 @@ void ExplosiveBarrelScript::Update() {
   // random numbers alone.
   randomTime = Random::Range(minTime, maxTime);
   StartCoroutine(Explode());
-  AiSceneLinks::AddToCounter("BarelCount");
-  AiSceneLinks::LowerBarrelCount();
+  if (GameManager_Korvid* scores = GameManager_Korvid::instance) ++scores->BarelCount;
+  if (LevelControl* level = GameController::Get<LevelControl>()) level->BarrelExploded();
 }
 
 Coroutine ExplosiveBarrelScript::Explode() {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "game/weapon/ExplosiveProp.h"
+#include "game/weapon/Explosive.h"
 
 namespace sl {
 class Template;
@@ -15,7 +15,7 @@ class Template;
 
 namespace sl::game {
 
-class ExplosiveBarrelScript : public Component, public ExplosiveProp {
+class ExplosiveBarrelScript : public Component, public Explosive {
   SL_OBJECT(ExplosiveBarrelScript, Component)
 
  public:

@@ -33,6 +33,7 @@
 #include "game/ai/IdleStarter.h"
 #include "game/ai/LookCordinat.h"
 #include "game/ai/LookDecision.h"
+#include "game/ai/MapVariation.h"
 #include "game/ai/NearEnemy.h"
 #include "game/ai/PatrolAction.h"
 #include "game/ai/ReachedPointDecision.h"
@@ -47,6 +48,7 @@
 #include "game/ai/TakeCoverDecision.h"
 #include "game/ai/TargetDeadDecision.h"
 #include "game/ai/WaitedDecision.h"
+#include "game/links/InterfaceRefKind.h"
 
 namespace sl::game {
 
@@ -67,6 +69,7 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<LookCordinat>();
   ContentFieldKinds::RegisterObjectType<ExplosiveBarrelScript>();
   ContentFieldKinds::RegisterObjectType<CarBeng>();
+  RegisterInterfaceRef<MapVariation>("map variation (RandoomMap)");
 
   auto& r = TypeRegistry::Instance();
   r.Register<State>();

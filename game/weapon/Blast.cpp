@@ -7,11 +7,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/weapon/ExplosiveProp.h"
+#include "game/links/GameController.h"
+#include "game/weapon/Explosive.h"
 #include "game/weapon/GasTankScript.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
-#include "game/weapon/LevelLinks.h"
+#include "game/weapon/LevelControl.h"
+#include "game/weapon/ShotHearing.h"
 #include "game/weapon/TargetScript.h"
 
 namespace sl::game {
@@ -64,8 +66,8 @@ Blast::Outcome Blast::Explode() const {
   for (const Body& b : bodies)
     if (Push(b)) ++out.bodiesPushed;
   if (anyOther)
-    if (GameObject* gc = GameObject::FindWithTag("GameController")) {
-      gc->SendMessage("RootAlertNearby", alertAt, SendMessageOptions::DontRequireReceiver);
+    if (ShotHearing* hearing = GameController::Get<ShotHearing>()) {
+      hearing->RootAlertNearby(alertAt);
       out.alerted = true;
     }
   return out;
@@ -84,7 +86,8 @@ Blast Blast::OfProp(const Vector3& centre, float radius, float force, float dama
 }
 
 Vector3 Blast::PlayerPositionOr(const Vector3& fallback) {
-  GameObject* player = LevelLinks::Player();
+  LevelControl* level = GameController::Get<LevelControl>();
+  GameObject* player = level ? level->player() : nullptr;
   return player ? player->transform()->position() : fallback;
 }
 
@@ -166,7 +169,7 @@ void Blast::LimitedImpulse(Rigidbody* body, const Vector3& impulse) {
 void Blast::SetOff(Collider* c) const {
   GameObject* go = c->gameObject();
   if (go->CompareTag("ExplosiveBarrel") || (setsOffCars && go->CompareTag("CarBeng"))) {
-    if (ExplosiveProp* prop = ExplosiveProp::Of(go)) prop->SetOff();
+    if (Explosive* prop = go->GetComponentInParent<Explosive>()) prop->SetOff();
   } else if (go->CompareTag("Target")) {
     if (TargetScript* t = go->GetComponent<TargetScript>(); t && !t->isHit) {
       t->PlayClip("target_down");

@@ -5,7 +5,7 @@
 // bodies there are pushed, each once, with the forces the explosion gives its kind, and no push
 // makes a body faster than the physics solver takes. Explosive props, gas tanks and practice
 // targets in range are set off, and when anything other than an enemy is in range the enemies'
-// alert manager hears the explosion. Barrels, cars, gas tanks and the grenade each fill one in
+// alert manager (ShotHearing) hears the explosion. Barrels, cars, gas tanks and the grenade each fill one in
 // and call Explode.
 #include <vector>
 
@@ -60,7 +60,7 @@ class Blast {
   // The blast of an explosive barrel or car of this force: it throws barrels (force x 50) and
   // enemies (force x 10), hits each enemy with `damage` and tells the enemies where the player is.
   static Blast OfProp(const Vector3& centre, float radius, float force, float damage, GameObject* source);
-  // The player's position (LevelController_Korvid.Player), where the enemies are told an
+  // The player's position (the level controller's player), where the enemies are told an
   // explosion came from; `fallback` without a player.
   static Vector3 PlayerPositionOr(const Vector3& fallback);
 

@@ -13,13 +13,14 @@
 #include "game/ai/ExplosiveBarrelScript.h"
 #include "game/weapon/Blast.h"
 #include "game/weapon/GrenadeScript.h"
+#include "tests/game/weapon/LevelStandIns.h"
 
 namespace sl::aitest {
 namespace {
 
 struct Explosives : AiLevel {
   GameManager_Korvid* counters = nullptr;
-  LevelController_Korvid* level = nullptr;
+  game::test::ControllerDouble* level = nullptr;
   std::vector<std::shared_ptr<Template>> templates;
   std::shared_ptr<Template> groundFx, broken;
 
@@ -29,9 +30,7 @@ struct Explosives : AiLevel {
     Player({0, 0, 35});
     Director();
     counters = Counters();
-    GameObject* gc = GameObject::Create("GameController");
-    gc->SetTag("GameController");
-    level = gc->AddComponent<LevelController_Korvid>();
+    level = game::test::OnGameController<game::test::ControllerDouble>("Level");
     level->Player = player;
     groundFx = MakeTemplate(R"({"name": "Ground Explosion"})");
     broken = MakeTemplate(R"({"name": "Broken Barrel"})");
@@ -123,7 +122,6 @@ struct Explosives : AiLevel {
 TEST_F(Explosives, AShotBarrelWaitsItsDelayThenLeavesItsWreckAndGroundExplosionAndIsGone) {
   ExplosiveBarrelScript* b = Barrel({0, 0, 0});
   ObjectRef<GameObject> ref(b->gameObject());
-  level->BarelDynamic = 1;
   app.Frame();
   b->SetOff();
   app.Frame();
@@ -131,7 +129,7 @@ TEST_F(Explosives, AShotBarrelWaitsItsDelayThenLeavesItsWreckAndGroundExplosionA
   EXPECT_GE(b->randomTime, b->minTime);
   EXPECT_LE(b->randomTime, b->maxTime);
   EXPECT_EQ(counters->BarelCount, 1) << "counted when set off";
-  EXPECT_EQ(level->BarelDynamic, 0);
+  EXPECT_EQ(level->barrels, 1) << "one barrel fewer standing";
   const float setOffAt = Time::time, delay = b->randomTime;
   while (ref && Time::time < 1.0f) app.Frame();
   EXPECT_FALSE(ref);
@@ -143,12 +141,11 @@ TEST_F(Explosives, AShotBarrelWaitsItsDelayThenLeavesItsWreckAndGroundExplosionA
   EXPECT_NEAR(fx->transform()->forward().y, 1.0f, 1e-4f) << "facing along the ground's normal";
 }
 
-TEST_F(Explosives, ChainedBarrelsEachCountOnceAndTheCountOfBarrelsStandingNeverGoesBelowNone) {
+TEST_F(Explosives, ChainedBarrelsEachCountOnce) {
   ExplosiveBarrelScript* first = Barrel({0, 0, 0});
   ExplosiveBarrelScript* second = Barrel({8, 0, 0});
   ExplosiveBarrelScript* far = Barrel({30, 0, 0});
   ObjectRef<GameObject> a(first->gameObject()), b(second->gameObject()), c(far->gameObject());
-  level->BarelDynamic = 1;  // fewer than will go off
   app.Frame();
   first->SetOff();
   app.Frame();
@@ -164,7 +161,7 @@ TEST_F(Explosives, ChainedBarrelsEachCountOnceAndTheCountOfBarrelsStandingNeverG
   EXPECT_GE(secondGone - firstGone, 0.04f) << "after its own delay";
   EXPECT_TRUE(c) << "beyond the radius";
   EXPECT_EQ(counters->BarelCount, 2);
-  EXPECT_EQ(level->BarelDynamic, 0);
+  EXPECT_EQ(level->barrels, 2);
   EXPECT_EQ(Count("Ground Explosion"), 2);
 }
 
@@ -214,7 +211,7 @@ TEST_F(Explosives, ThrownRagdollsStayWithinWhatThePhysicsTakes) {
 }
 
 TEST_F(Explosives, ABlastWithNoEnemyInRangeStillLetsTheSoldiersNearThePlayerHearIt) {
-  auto* alerts = GameObject::FindWithTag("GameController")->AddComponent<AlertManagement>();
+  auto* alerts = level->gameObject()->AddComponent<AlertManagement>();
   alerts->alertRadius = 10.0f;
   GameObject* listener = Cover({2, 1, 33}, {0.5f, 0.5f, 0.5f}, kSoldierLayer);
   auto* probe = listener->AddComponent<AlertProbe>();

@@ -5,14 +5,14 @@
 #include "LevelStandIns.h"
 #include "WeaponFixture.h"
 #include "game/weapon/Blast.h"
-#include "game/weapon/ExplosiveProp.h"
+#include "game/weapon/Explosive.h"
 #include "game/weapon/GasTankScript.h"
 #include "game/weapon/TargetScript.h"
 
 namespace sl::game::test {
 
 // An explosive prop that counts how often it is set off.
-class CountingProp : public Component, public ExplosiveProp {
+class CountingProp : public Component, public Explosive {
   SL_OBJECT(CountingProp, Component)
  public:
   int setOff = 0;
@@ -25,13 +25,12 @@ namespace {
 class BlastTest : public WeaponTest {
  protected:
   BlastTest() {
-    RegisterLevelStandIns();
     GameObject* gc = GameObject::Create("GameController");
     gc->SetTag("GameController");
     ear = gc->AddComponent<Ear>();
     player = GameObject::Create("Player");
     player->transform()->SetPosition(Vector3(0, 10, -60));
-    gc->AddComponent<LevelController_Korvid>()->Player = player;
+    gc->AddComponent<ControllerDouble>()->Player = player;
   }
 
   // A character whose health sits on its root, tagged `tag`, with one zone per named part at

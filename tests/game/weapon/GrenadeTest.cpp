@@ -3,13 +3,13 @@
 #include "LevelStandIns.h"
 #include "WeaponFixture.h"
 #include "engine/core/Debug.h"
-#include "game/weapon/ExplosiveProp.h"
+#include "game/weapon/Explosive.h"
 #include "game/weapon/GrenadeScript.h"
 
 namespace sl::game::test {
 
 // A car that counts how often it is set off.
-class CarProp : public Component, public ExplosiveProp {
+class CarProp : public Component, public Explosive {
   SL_OBJECT(CarProp, Component)
  public:
   int setOff = 0;
@@ -22,13 +22,12 @@ namespace {
 class GrenadeTest : public WeaponTest {
  protected:
   GrenadeTest() {
-    RegisterLevelStandIns();
     GameObject* gc = GameObject::Create("GameController");
     gc->SetTag("GameController");
     ear = gc->AddComponent<Ear>();
     player = GameObject::Create("Player Position");
     player->transform()->SetPosition(Vector3(0, 20, -80));
-    gc->AddComponent<LevelController_Korvid>()->Player = player;
+    gc->AddComponent<ControllerDouble>()->Player = player;
     effect = Marker("Ground Explosion");
   }
 

@@ -3,14 +3,14 @@
 #include "engine/core/Debug.h"
 #include "engine/services/Device.h"
 #include "game/weapon/BulletScript.h"
-#include "game/weapon/ExplosiveProp.h"
+#include "game/weapon/Explosive.h"
 #include "game/weapon/GasTankScript.h"
 #include "game/weapon/TargetScript.h"
 
 namespace sl::game::test {
 
 // An explosive prop that remembers being set off.
-class FakeExplosive : public Component, public ExplosiveProp {
+class FakeExplosive : public Component, public Explosive {
   SL_OBJECT(FakeExplosive, Component)
  public:
   int setOff = 0;
