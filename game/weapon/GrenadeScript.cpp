@@ -23,7 +23,8 @@ void GrenadeScript::Reflect(TypeBuilder<GrenadeScript>& t) {
       .Field("maximumForce", &GrenadeScript::maximumForce)
       .Field("throwForce", &GrenadeScript::throwForce)
       .Field("impactSound", &GrenadeScript::impactSound)
-      .Field("lifeTime", &GrenadeScript::lifeTime);
+      .Field("lifeTime", &GrenadeScript::lifeTime)
+      .Field("landingDrag", &GrenadeScript::landingDrag);
 }
 
 void GrenadeScript::Awake() { throwForce = Random::Range(minimumForce, maximumForce); }
@@ -49,6 +50,11 @@ void GrenadeScript::OnCollisionEnter(const Collision& collision) {
   // that counts, so the first impact's fuse is the only one kept.
   if (fuseLit_) return;
   fuseLit_ = true;
+  // It hits the ground far faster than a thrown grenade would: it must not roll on for the fuse.
+  if (Rigidbody* rb = GetComponent<Rigidbody>()) {
+    rb->SetDrag(landingDrag);
+    rb->SetAngularDrag(landingDrag);
+  }
   StartCoroutine(Fuse());
 }
 

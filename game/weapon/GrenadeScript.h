@@ -1,6 +1,7 @@
 #pragma once
 // The thrown grenade. It leaves the hand with a random throw force along its forward axis,
-// starts its fuse at its first impact (touching the player does not count: it flies on), and
+// starts its fuse at its first impact (touching the player does not count: it flies on) and then
+// soon comes to rest, and
 // when the fuse runs out it leaves the explosion effect on the ground below, pushes every body
 // in its radius, hits every enemy there, sets off the cars, barrels, gas tanks and practice
 // targets in range and lets the enemies hear the player. A grenade that meets nothing is gone
@@ -29,12 +30,16 @@ class GrenadeScript : public Component {
 
   float grenadeTimer = 5.0f;                 // fuse from the first impact [Units: s]
   std::shared_ptr<Template> explosionPrefab;  // created on the ground below the explosion
-  float radius = 25.0f;                      // [Units: world]
+  static constexpr float kDefaultRadius = 25.0f;  // [Units: world]
+
+  float radius = kDefaultRadius;             // [Units: world]
   float power = 350.0f;                      // base explosion force
   float minimumForce = 1500.0f, maximumForce = 2500.0f;  // range of the throw force
   float throwForce = 0.0f;                   // drawn when the grenade is created
   ObjectRef<AudioSource> impactSound;        // played on every impact
   float lifeTime = 30.0f;                    // removed this long after the throw without an impact [Units: s]
+  float landingDrag = 4.0f;                  // damping from the first impact on, so it comes to rest
+                                             // near where it lands [Units: per second, >= 0]
 
   // The fuse has started.
   bool fuseLit() const { return fuseLit_; }

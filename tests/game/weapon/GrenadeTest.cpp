@@ -148,6 +148,26 @@ TEST_F(GrenadeTest, ItsBlastHitsEveryEnemyOnceSetsOffCarsAndLetsTheEnemiesHearTh
   EXPECT_TRUE(ear->heard[0] == player->transform()->position());
 }
 
+TEST_F(GrenadeTest, ItComesToRestNearWhereItLands) {
+  Ground();
+  GrenadeScript* g = Throw(Vector3(0, 1.5f, 0), Quaternion::identity, 4.0f);
+  g->throwForce = g->maximumForce;  // the strongest throw, nearly level
+  Vector3 landed;
+  bool lit = false;
+  for (int i = 0; i < 200; ++i) {
+    app->Frame();
+    if (!lit && g->fuseLit()) {
+      lit = true;
+      landed = g->transform()->position();
+    }
+  }
+  ASSERT_TRUE(lit);
+  Vector3 rest = g->transform()->position();
+  EXPECT_GT(landed.z, 15.0f) << "it flew";
+  EXPECT_LT(Vector3::Distance(rest, landed), 12.0f) << "no rolling on across the map for the fuse";
+  EXPECT_LT(g->GetComponent<Rigidbody>()->velocity().magnitude(), 0.5f);
+}
+
 TEST_F(GrenadeTest, AGrenadeThatNeverLandsIsGoneAfterItsLifeTime) {
   GrenadeScript* g = Throw(Vector3(0, 500, 0), Quaternion::identity);
   g->lifeTime = 1.0f;
