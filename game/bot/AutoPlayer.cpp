@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/bot/BotExplosives.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
@@ -43,6 +44,11 @@ constexpr float kPanelDelay = 1.0f;     // a person reads a panel before tapping
 constexpr float kClaimAfterReward = 5.0f;  // the count-ups run after the reward
 constexpr float kClaimAnyway = 25.0f;
 constexpr float kLowHealth = 45.0f;
+constexpr float kExplosiveLookPeriod = 0.5f;  // a person glances at the barrels and groups now and then
+constexpr float kThrowSteady = 1.0f;        // the throw leaves once the view is this close [Units: degrees]
+constexpr float kThrowGiveUp = 3.0f;        // seconds of turning before it gives the throw up
+constexpr float kThrowAgain = 10.0f;        // seconds after a throw before it looks for another group
+constexpr float kThrowAimHeight = 0.3f;     // it throws at the soldiers' feet, a little up [Units: world]
 
 }  // namespace
 
@@ -309,19 +315,52 @@ void AutoPlayer::Turn(const Vector3&, const Vector3& forward, float yawErr, floa
   hands_.Look(lastAxisX_, lastAxisY_);
 }
 
-bool AutoPlayer::TryGrenade(SniperScriptLPFP* rifle, const Vector3& from) {
-  if (grenadeWait_ > 0.0f || target_.practice) return false;
+bool AutoPlayer::PickBarrel(const Vector3& from, float range) {
+  BotTarget barrel;
+  if (!BotExplosives::BarrelWorthAShot(Seen(false), from, range, barrel)) return false;
+  if (hasTarget_ && target_.barrel && target_.owner.get() == barrel.owner.get()) return true;
+  if (trace_) Debug::Log("bot: target the barrel at " + std::to_string(Vector3::Distance(from, barrel.position)));
+  target_ = barrel;
+  hasTarget_ = true;
+  unseen_ = sinceClear_ = settled_ = 0.0f;
+  reaction_ = 0.3f * skill_.reactionSeconds;
+  DrawAimError();
+  return true;
+}
+
+bool AutoPlayer::Grenade(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& forward, bool scoped, float dt) {
   TouchButton* control = TouchControls::FindButton("Grenade");
-  if (!control || !control->gameObject()->activeInHierarchy()) return false;
-  if (Vector3::Distance(from, target_.position) > 60.0f) return false;
-  int near = 0;
-  for (const BotTarget& t : Seen(false))
-    if (!BotEyes::Down(t) && Vector3::Distance(t.position, target_.position) < 6.0f) ++near;
-  if (near < 3) return false;
-  (void)rifle;
-  if (!hands_.TapControl("Grenade")) return false;
+  bool held = control && control->gameObject()->activeInHierarchy();
+  if (!throwing_) {
+    if (!held || grenadeWait_ > 0.0f || explosiveLook_ > 0.0f || target_.practice) return false;
+    if (!BotExplosives::GroupInCover(Seen(false), from, grenadeAt_, grenadeGroup_)) return false;
+    throwing_ = true;
+    throwTime_ = 0.0f;
+  }
+  throwTime_ += dt;
+  // The grenade leaves from its spawn point, tilted up from the view by the spawn point's pitch.
+  Transform* spawn = rifle->grenadeSpawnPoint.get();
+  Vector3 start = spawn ? spawn->position() : from;
+  float tilt = spawn ? PitchOf(spawn->forward()) - PitchOf(forward) : 0.0f;
+  float pitch = 0.0f;
+  Vector3 aimAt = grenadeAt_ + Vector3::up * kThrowAimHeight;
+  if (!held || throwTime_ > kThrowGiveUp ||
+      !BotExplosives::ThrowPitch(start, aimAt, BotExplosives::kGrenadeSpeed, -Physics::gravity().y, pitch)) {
+    throwing_ = false;
+    grenadeWait_ = kThrowGiveUp;
+    return false;
+  }
+  float yawErr = Mathf::DeltaAngle(YawOf(forward), YawOf(aimAt - start));
+  float pitchErr = pitch - tilt - PitchOf(forward);
+  Turn(from, forward, yawErr, pitchErr, scoped, dt);
+  if (std::sqrt(yawErr * yawErr + pitchErr * pitchErr) > kThrowSteady || !hands_.TapControl("Grenade")) return true;
+  if (trace_)
+    Debug::Log("bot: throws a grenade at " + std::to_string(grenadeGroup_) + " soldiers in cover " +
+               std::to_string(Vector3::Distance(from, grenadeAt_)) + " away");
   ++grenades_;
-  grenadeWait_ = 8.0f;
+  throwing_ = false;
+  grenadeWait_ = kThrowAgain;
+  hasTarget_ = false;
   return true;
 }
 
@@ -372,11 +411,21 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
 
   const Vector3 from = origin->position();
   const Vector3 forward = origin->forward();
+  Image* scope = rifle->scopeImage();
+  bool scoped = scope && scope->gameObject()->activeInHierarchy();
+  explosiveLook_ -= dt;
+  if (Grenade(rifle, from, forward, scoped, dt)) return;
+  const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : 150.0f;
+  bool barrel = false;
+  if (explosiveLook_ <= 0.0f) {
+    explosiveLook_ = kExplosiveLookPeriod;
+    barrel = PickBarrel(from, range);
+  }
   if (!hasTarget_ || BotEyes::Down(target_)) {
     if (hasTarget_) DrawAimError();
     hasTarget_ = false;
     PickTarget(rifle);
-  } else if (fireWait_ <= 0.0f && settled_ <= 0.0f) {
+  } else if (fireWait_ <= 0.0f && settled_ <= 0.0f && !barrel && !target_.barrel) {
     // Between shots it looks again for someone nearer.
     PickTarget(rifle);
   }
@@ -419,12 +468,8 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
     Turn(from, forward, 0.0f, 0.0f, false, dt);
     return;
   }
-  Image* scope = rifle->scopeImage();
-  bool scoped = scope && scope->gameObject()->activeInHierarchy();
   if (err < 12.0f) hands_.HoldAim(true);
   Turn(from, forward, yawErr, pitchErr, scoped, dt, leadYaw, leadPitch);
-
-  if (err < 3.0f && TryGrenade(rifle, from)) return;
 
   float tolerance = std::max(0.004f, 0.45f * radius);
   settled_ = err < tolerance ? settled_ + dt : 0.0f;
@@ -437,6 +482,7 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
     return;
   }
   if (hands_.TapControl("Fire1")) {
+    barrelShots_ += target_.barrel ? 1 : 0;
     if (trace_)
       Debug::Log("bot: fires at " + target_.owner->gameObject()->name() + " err " +
                  std::to_string(err) + " tol " + std::to_string(tolerance) + " d " +
