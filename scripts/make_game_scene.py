@@ -30,6 +30,7 @@ EYE = 1.6                    # the player's eye above the floor of a firing posi
 AIM_HEIGHT = 1.2             # the player template's origin (its chest) above its feet: soldiers look and shoot at it
 SOLDIER_EYE = 1.5            # where a soldier looks from, above its feet
 SOLDIER_VIEW_RADIUS = 30.0   # how far a soldier sees before it is alerted
+BLAST_HEARING = 90.0         # how far off the soldiers hear an explosion (a shot: 45)
 TARGET_HEIGHT = 1.2          # chest height of someone on the ground
 
 GRENADE_PRICE = 150.0
@@ -712,7 +713,7 @@ def mission_objects():
             comps=[comp("Settings", RateInterval=3, rateApp="ratePanel", Dil="English")]),
         obj("GameController", id="gameController", tag="GameController",
             # the first soldier scans the cover into the lookup
-            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0), comp("CoverLookup")]),
+            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0, blastRadius=BLAST_HEARING), comp("CoverLookup")]),
         obj("Bullets", comps=[comp("BulletPoll", obnjectToPool="prefabs/Bullet.json", amountToPool=12)]),
         obj("Hit Markers", comps=[comp("HitPoll", obnjectToPool="prefabs/effects/HitMarker.json", amountToPool=6)]),
         obj("Kill Markers", comps=[comp("KillPoll", obnjectToPool="prefabs/effects/KillMarker.json",

@@ -67,7 +67,7 @@ Blast::Outcome Blast::Explode() const {
     if (Push(b)) ++out.bodiesPushed;
   if (anyOther)
     if (ShotHearing* hearing = GameController::Get<ShotHearing>()) {
-      hearing->RootAlertNearby(alertAt);
+      hearing->BlastNearby(centre, alertAt);
       out.alerted = true;
     }
   return out;

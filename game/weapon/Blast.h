@@ -5,7 +5,8 @@
 // bodies there are pushed, each once, with the forces the explosion gives its kind, and no push
 // makes a body faster than the physics solver takes. Explosive props, gas tanks and practice
 // targets in range are set off, and when anything other than an enemy is in range the enemies'
-// alert manager (ShotHearing) hears the explosion. Barrels, cars, gas tanks and the grenade each fill one in
+// alert manager (ShotHearing) hears the explosion where it goes off: the soldiers within
+// hearing of it learn alertAt, the player's position. Barrels, cars, gas tanks and the grenade each fill one in
 // and call Explode.
 #include <vector>
 
@@ -45,7 +46,7 @@ class Blast {
   float barrelForce = 0.0f;   // a further force on the bodies of explosive barrels
   bool setsOffCars = false;   // cars in range are set off too (barrels are always)
   bool setsOffFreshTanksOnly = false;  // only gas tanks not yet hit are set off (a tank's own burst)
-  Vector3 alertAt;            // the position the alert manager is told
+  Vector3 alertAt;            // what the soldiers who hear it learn: the player's position
   ObjectRef<GameObject> source;  // the exploding object: its own colliders are left alone
 
   // What one explosion reached.

@@ -210,17 +210,21 @@ TEST_F(Explosives, ThrownRagdollsStayWithinWhatThePhysicsTakes) {
   }
 }
 
-TEST_F(Explosives, ABlastWithNoEnemyInRangeStillLetsTheSoldiersNearThePlayerHearIt) {
+TEST_F(Explosives, ABlastWithNoEnemyInRangeStillAlertsTheSoldiersWhoHearItToThePlayer) {
   auto* alerts = level->gameObject()->AddComponent<AlertManagement>();
-  alerts->alertRadius = 10.0f;
-  GameObject* listener = Cover({2, 1, 33}, {0.5f, 0.5f, 0.5f}, kSoldierLayer);
-  auto* probe = listener->AddComponent<AlertProbe>();
+  alerts->alertRadius = 5.0f;
+  alerts->blastRadius = 20.0f;
+  // Hearers on the soldiers' layer: one within earshot of the barrel, beyond its blast; one
+  // near the player but far from the barrel.
+  auto* nearBlast = Cover({16, 1, 0}, {0.5f, 0.5f, 0.5f}, kSoldierLayer)->AddComponent<AlertProbe>();
+  auto* nearPlayer = Cover({2, 1, 33}, {0.5f, 0.5f, 0.5f}, kSoldierLayer)->AddComponent<AlertProbe>();
   ExplosiveBarrelScript* b = Barrel({0, 0, 0});
   app.Frame();
   b->SetOff();
   app.RunFor(1.5f);
-  ASSERT_FALSE(probe->heard.empty());
-  EXPECT_TRUE(probe->heard[0] == player->transform()->position());
+  ASSERT_EQ(nearBlast->heard.size(), 1u);
+  EXPECT_TRUE(nearBlast->heard[0] == player->transform()->position()) << "it gives the player away";
+  EXPECT_TRUE(nearPlayer->heard.empty()) << "too far from the blast to hear it";
 }
 
 TEST_F(Explosives, ABarrelOnALedgeWithNothingWithinReachBelowLeavesNoGroundExplosion) {

@@ -240,6 +240,7 @@ TEST_F(BlastTest, AnythingButEnemiesInRangeLetsTheEnemiesHearThePlayer) {
   };
   for (Case c : {Case{true, false, 1}, Case{true, true, 1}, Case{false, true, 0}, Case{false, false, 0}}) {
     ear->heard.clear();
+    ear->where.clear();
     GameObject* crate = c.crate ? Wall("Crate", Vector3(0, 0, 3)) : nullptr;
     GameObject* enemy = c.enemy ? MakeCharacter("Soldier", Vector3(3, 0, 0), "Enemy", {{"Chest", Vector3::zero}}).log->gameObject()
                                 : nullptr;
@@ -248,7 +249,8 @@ TEST_F(BlastTest, AnythingButEnemiesInRangeLetsTheEnemiesHearThePlayer) {
     ASSERT_EQ(ear->heard.size(), c.heard) << c.crate << c.enemy;
     EXPECT_EQ(out.alerted, c.heard > 0);
     if (c.heard) {
-      EXPECT_TRUE(ear->heard[0] == player->transform()->position()) << "the player's position";
+      EXPECT_TRUE(ear->where[0] == Vector3::zero) << "heard where it went off";
+      EXPECT_TRUE(ear->heard[0] == player->transform()->position()) << "it gives the player away";
     }
     if (crate) Object::DestroyImmediate(crate);
     if (enemy) Object::DestroyImmediate(enemy);
