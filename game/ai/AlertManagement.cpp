@@ -13,7 +13,6 @@ void AlertManagement::Reflect(TypeBuilder<AlertManagement>& t) {
       .Field("current", &AlertManagement::current)
       .Field("blastRadius", &AlertManagement::blastRadius)
       .Field("blastAt", &AlertManagement::blastAt)
-      .Field("blastShooter", &AlertManagement::blastShooter)
       .Field("blastPending", &AlertManagement::blastPending)
       .Field("alert", &AlertManagement::alert);
   t.Method("RootAlertNearby", &AlertManagement::RootAlertNearby).Method("PingAlert", &AlertManagement::PingAlert);
@@ -26,9 +25,8 @@ void AlertManagement::RootAlertNearby(Vector3 origin) {
   alert = true;
 }
 
-void AlertManagement::BlastNearby(Vector3 where, Vector3 shooter) {
+void AlertManagement::BlastNearby(Vector3 where) {
   blastAt = where;
-  blastShooter = shooter;
   blastPending = true;
 }
 
@@ -39,7 +37,7 @@ void AlertManagement::PingAlert() {
   }
   if (blastPending) {
     blastPending = false;
-    AlertWithin(blastAt, blastShooter, blastRadius, 0);
+    AlertWithin(blastAt, blastAt, blastRadius, 0);
   }
 }
 

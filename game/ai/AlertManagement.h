@@ -2,7 +2,7 @@
 // Hearing of shots: a reported shot is kept until the next once-a-second ping, which tells
 // every soldier within alertRadius of it (and, with extra waves, the soldiers around those)
 // where the shot came from. A blast is kept apart until the same ping: it is heard within
-// blastRadius of where it went off and tells the soldiers there where the shooter is.
+// blastRadius of where it went off, and the soldiers there come to look.
 #include "engine/core/Component.h"
 #include "engine/core/LayerMask.h"
 #include "game/weapon/ShotHearing.h"
@@ -20,16 +20,14 @@ class AlertManagement : public Component, public ShotHearing {
   bool alert = false;              // an alert is pending
   float blastRadius = 90.0f;       // how far off a blast is heard [Units: world]
   Vector3 blastAt;                 // the pending blast: where it went off
-  Vector3 blastShooter;            // and what the soldiers who hear it learn
   bool blastPending = false;
 
   static constexpr float kPingPeriod = 1.0f;  // [Units: s]
 
   // Records a shot at origin; several within one ping collapse into the last.
   void RootAlertNearby(Vector3 origin) override;
-  // Records a blast at where that gives the shooter away; several within one ping collapse
-  // into the last.
-  void BlastNearby(Vector3 where, Vector3 shooter) override;
+  // Records a blast at where; several within one ping collapse into the last.
+  void BlastNearby(Vector3 where) override;
   // Spreads the pending alert and blast.
   void PingAlert();
   // One wave: every collider within alertRadius of origin hears target, then passes it on.

@@ -49,6 +49,7 @@ constexpr float kThrowSteady = 1.0f;        // the throw leaves once the view is
 constexpr float kThrowGiveUp = 3.0f;        // seconds of turning before it gives the throw up
 constexpr float kThrowAgain = 10.0f;        // seconds after a throw before it looks for another group
 constexpr float kThrowAimHeight = 0.3f;     // it throws at the soldiers' feet, a little up [Units: world]
+constexpr float kStuckSeconds = 6.0f;       // with no one to shoot this long, a grenade goes to those in hiding
 
 }  // namespace
 
@@ -333,7 +334,9 @@ bool AutoPlayer::Grenade(SniperScriptLPFP* rifle, const Vector3& from, const Vec
   bool held = control && control->gameObject()->activeInHierarchy();
   if (!throwing_) {
     if (!held || grenadeWait_ > 0.0f || explosiveLook_ > 0.0f || target_.practice) return false;
-    if (!BotExplosives::GroupInCover(Seen(false), from, grenadeAt_, grenadeGroup_)) return false;
+    // A group in cover; or, when nobody has been in a clear line for a while, whoever hides.
+    int least = noTarget_ >= kStuckSeconds ? 1 : BotExplosives::kGroupSize;
+    if (!BotExplosives::GroupInCover(Seen(false), from, least, grenadeAt_, grenadeGroup_)) return false;
     throwing_ = true;
     throwTime_ = 0.0f;
   }

@@ -5,7 +5,8 @@
 // turns towards it with the look axes at a human speed, raises the scope, waits for the
 // readiness ring and releases the fire control on the head or the chest. A barrel with enemies
 // around it comes first (one shot takes them all), and a group of soldiers gone to ground
-// together gets a grenade, thrown in an arc that lands on them. It reloads an empty magazine,
+// together gets a grenade, thrown in an arc that lands on them (as do soldiers hiding out of
+// every line of fire once it has had nobody to shoot for a while). It reloads an empty magazine,
 // uses the health kit when hurt, never fires with a civilian in the line, claims the reward
 // after a mission and restarts after a failure.
 // Its own random stream (seeded per run) draws its aim errors, so the game's stream is its own.

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "game/ai/AlertManagement.h"
 #include "game/ai/ExplosiveBarrelScript.h"
 #include "game/ai/StateController.h"
 #include "game/weapon/GrenadeScript.h"
@@ -46,13 +47,18 @@ bool BotExplosives::FriendNear(const Vector3& point, float radius) {
 bool BotExplosives::BarrelWorthAShot(const std::vector<BotTarget>& enemies, const Vector3& from, float range,
                                      BotTarget& barrel) {
   int best = kBarrelVictims - 1;
+  // How far off the soldiers hear a blast.
+  AlertManagement* alerts = FindObjectOfType<AlertManagement>();
+  const float hearing = alerts ? alerts->blastRadius : 0.0f;
   for (ExplosiveBarrelScript* b : FindObjectsOfType<ExplosiveBarrelScript>()) {
     if (b->explode) continue;
     auto* shape = b->GetComponent<Collider>();
     if (!shape) continue;
     Vector3 at = b->transform()->position();
     int caught = StandingWithin(enemies, at, b->explosionRadius - kBlastMargin);
-    if (caught <= best || Vector3::Distance(from, at) > range || FriendNear(at, b->explosionRadius)) continue;
+    int woken = StandingWithin(enemies, at, hearing) - StandingWithin(enemies, at, b->explosionRadius);
+    if (caught <= best || woken > caught || Vector3::Distance(from, at) > range || FriendNear(at, b->explosionRadius))
+      continue;
     BotTarget t;
     t.owner = b;
     t.chest = shape;
@@ -65,8 +71,8 @@ bool BotExplosives::BarrelWorthAShot(const std::vector<BotTarget>& enemies, cons
   return best >= kBarrelVictims;
 }
 
-bool BotExplosives::GroupInCover(const std::vector<BotTarget>& enemies, const Vector3& from, Vector3& middle,
-                                 int& count) {
+bool BotExplosives::GroupInCover(const std::vector<BotTarget>& enemies, const Vector3& from, int least,
+                                 Vector3& middle, int& count) {
   count = 0;
   for (const BotTarget& seed : enemies) {
     if (BotEyes::Down(seed)) continue;
@@ -78,7 +84,7 @@ bool BotExplosives::GroupInCover(const std::vector<BotTarget>& enemies, const Ve
         sum += t.position;
         ++n;
       }
-    if (n < kGroupSize || n <= count) continue;
+    if (n < least || n <= count) continue;
     Vector3 m = sum / static_cast<float>(n);
     Vector3 flat = m - from;
     flat.y = 0.0f;
@@ -86,7 +92,7 @@ bool BotExplosives::GroupInCover(const std::vector<BotTarget>& enemies, const Ve
     middle = m;
     count = n;
   }
-  return count >= kGroupSize;
+  return count >= least && count > 0;
 }
 
 bool BotExplosives::ThrowPitch(const Vector3& from, const Vector3& to, float speed, float gravity,

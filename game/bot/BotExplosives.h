@@ -19,15 +19,16 @@ class BotExplosives {
   static constexpr float kGrenadeSpeed = 40.0f;  // a grenade leaves the hand at about this [Units: world per second]
   static constexpr float kFriendRoom = 6.0f;     // beyond the blast, room kept from friends [Units: world]
 
-  // A barrel whose blast would catch at least kBarrelVictims of `enemies` and no friendly
-  // character, seen in a clear line from `from` within `range`; the one catching the most.
-  // False when there is none.
+  // A barrel whose blast would catch at least kBarrelVictims of `enemies`, at least as many as
+  // it would wake without catching (those within earshot of it), and no friendly character,
+  // seen in a clear line from `from` within `range`; the one catching the most. False when
+  // there is none.
   static bool BarrelWorthAShot(const std::vector<BotTarget>& enemies, const Vector3& from, float range,
                                BotTarget& barrel);
-  // The middle of kGroupSize or more of `enemies` in cover (crouched, or hidden from `from`)
+  // The middle of `least` or more of `enemies` in cover (crouched, or hidden from `from`)
   // within kGroupRadius of it, within kGrenadeReach of `from` and with no friendly character
-  // within a grenade's blast. False when there is none.
-  static bool GroupInCover(const std::vector<BotTarget>& enemies, const Vector3& from, Vector3& middle,
+  // within a grenade's blast; the biggest such group. False when there is none.
+  static bool GroupInCover(const std::vector<BotTarget>& enemies, const Vector3& from, int least, Vector3& middle,
                            int& count);
   // The pitch (degrees above level) of a throw at `speed` from `from` that lands on `to` under
   // `gravity` [Units: world per second^2, downwards > 0], the flatter of the two; false when the

@@ -12,7 +12,6 @@
 #include "game/weapon/GasTankScript.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
-#include "game/weapon/LevelControl.h"
 #include "game/weapon/ShotHearing.h"
 #include "game/weapon/TargetScript.h"
 
@@ -67,7 +66,7 @@ Blast::Outcome Blast::Explode() const {
     if (Push(b)) ++out.bodiesPushed;
   if (anyOther)
     if (ShotHearing* hearing = GameController::Get<ShotHearing>()) {
-      hearing->BlastNearby(centre, alertAt);
+      hearing->BlastNearby(centre);
       out.alerted = true;
     }
   return out;
@@ -80,15 +79,8 @@ Blast Blast::OfProp(const Vector3& centre, float radius, float force, float dama
   b.damage = damage;
   b.barrelForce = force * kPropBarrelPush;
   b.enemyForce = force * kPropEnemyPush;
-  b.alertAt = PlayerPositionOr(centre);
   b.source = source;
   return b;
-}
-
-Vector3 Blast::PlayerPositionOr(const Vector3& fallback) {
-  LevelControl* level = GameController::Get<LevelControl>();
-  GameObject* player = level ? level->player() : nullptr;
-  return player ? player->transform()->position() : fallback;
 }
 
 bool Blast::Gather(std::vector<Victim>& victims, std::vector<Body>& bodies) const {

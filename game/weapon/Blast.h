@@ -5,8 +5,7 @@
 // bodies there are pushed, each once, with the forces the explosion gives its kind, and no push
 // makes a body faster than the physics solver takes. Explosive props, gas tanks and practice
 // targets in range are set off, and when anything other than an enemy is in range the enemies'
-// alert manager (ShotHearing) hears the explosion where it goes off: the soldiers within
-// hearing of it learn alertAt, the player's position. Barrels, cars, gas tanks and the grenade each fill one in
+// alert manager (ShotHearing) hears the explosion where it goes off. Barrels, cars, gas tanks and the grenade each fill one in
 // and call Explode.
 #include <vector>
 
@@ -46,7 +45,6 @@ class Blast {
   float barrelForce = 0.0f;   // a further force on the bodies of explosive barrels
   bool setsOffCars = false;   // cars in range are set off too (barrels are always)
   bool setsOffFreshTanksOnly = false;  // only gas tanks not yet hit are set off (a tank's own burst)
-  Vector3 alertAt;            // what the soldiers who hear it learn: the player's position
   ObjectRef<GameObject> source;  // the exploding object: its own colliders are left alone
 
   // What one explosion reached.
@@ -59,11 +57,8 @@ class Blast {
   Outcome Explode() const;
 
   // The blast of an explosive barrel or car of this force: it throws barrels (force x 50) and
-  // enemies (force x 10), hits each enemy with `damage` and tells the enemies where the player is.
+  // enemies (force x 10) and hits each enemy with `damage`.
   static Blast OfProp(const Vector3& centre, float radius, float force, float damage, GameObject* source);
-  // The player's position (the level controller's player), where the enemies are told an
-  // explosion came from; `fallback` without a player.
-  static Vector3 PlayerPositionOr(const Vector3& fallback);
 
   // The nearest solid surface straight below `from` within `length`, leaving out the colliders
   // of `self` and its children and triggers. The ray starts kRayLift above `from`, so that a

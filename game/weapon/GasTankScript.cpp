@@ -53,7 +53,6 @@ void GasTankScript::Burst() {
   blast.bodyUpwards = kPushUpwards;
   blast.setsOffCars = true;
   blast.setsOffFreshTanksOnly = true;
-  blast.alertAt = centre;
   blast.source = gameObject();
   blast.Explode();
   if (burstEffect) burstEffect->Instantiate(centre, Quaternion::identity);

@@ -79,7 +79,6 @@ void GrenadeScript::Explode() {
   blast.bodyUpwards = kPushUpwards;
   blast.enemyForce = power * kEnemyPushFactor;
   blast.setsOffCars = true;
-  blast.alertAt = Blast::PlayerPositionOr(here);
   blast.source = gameObject();
   blast.Explode();
   Object::Destroy(gameObject());

@@ -210,12 +210,12 @@ TEST_F(Explosives, ThrownRagdollsStayWithinWhatThePhysicsTakes) {
   }
 }
 
-TEST_F(Explosives, ABlastWithNoEnemyInRangeStillAlertsTheSoldiersWhoHearItToThePlayer) {
+TEST_F(Explosives, ABlastWithNoEnemyInRangeStillBringsTheSoldiersWhoHearItToLook) {
   auto* alerts = level->gameObject()->AddComponent<AlertManagement>();
   alerts->alertRadius = 5.0f;
   alerts->blastRadius = 20.0f;
   // Hearers on the soldiers' layer: one within earshot of the barrel, beyond its blast; one
-  // near the player but far from the barrel.
+  // near the player but far from the barrel. Shots are heard only 5 off here.
   auto* nearBlast = Cover({16, 1, 0}, {0.5f, 0.5f, 0.5f}, kSoldierLayer)->AddComponent<AlertProbe>();
   auto* nearPlayer = Cover({2, 1, 33}, {0.5f, 0.5f, 0.5f}, kSoldierLayer)->AddComponent<AlertProbe>();
   ExplosiveBarrelScript* b = Barrel({0, 0, 0});
@@ -223,7 +223,7 @@ TEST_F(Explosives, ABlastWithNoEnemyInRangeStillAlertsTheSoldiersWhoHearItToTheP
   b->SetOff();
   app.RunFor(1.5f);
   ASSERT_EQ(nearBlast->heard.size(), 1u);
-  EXPECT_TRUE(nearBlast->heard[0] == player->transform()->position()) << "it gives the player away";
+  EXPECT_LT(Vector3::Distance(nearBlast->heard[0], Vector3::zero), 0.1f) << "they come to look where it went off";
   EXPECT_TRUE(nearPlayer->heard.empty()) << "too far from the blast to hear it";
 }
 

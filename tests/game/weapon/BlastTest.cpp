@@ -69,7 +69,6 @@ class BlastTest : public WeaponTest {
     b.centre = centre;
     b.radius = radius;
     b.damage = 100.0f;
-    b.alertAt = player->transform()->position();
     return b;
   }
 
@@ -233,24 +232,24 @@ TEST_F(BlastTest, LimitedImpulseLeavesNoBodyFasterThanTheCapAndKinematicBodiesAl
   EXPECT_GT(rb->velocity().x, 8.0f);
 }
 
-TEST_F(BlastTest, AnythingButEnemiesInRangeLetsTheEnemiesHearThePlayer) {
+TEST_F(BlastTest, AnythingButEnemiesInRangeLetsTheEnemiesHearItWhereItWentOff) {
   struct Case {
     bool crate, enemy;
     size_t heard;
   };
   for (Case c : {Case{true, false, 1}, Case{true, true, 1}, Case{false, true, 0}, Case{false, false, 0}}) {
     ear->heard.clear();
-    ear->where.clear();
+    ear->blasts.clear();
     GameObject* crate = c.crate ? Wall("Crate", Vector3(0, 0, 3)) : nullptr;
     GameObject* enemy = c.enemy ? MakeCharacter("Soldier", Vector3(3, 0, 0), "Enemy", {{"Chest", Vector3::zero}}).log->gameObject()
                                 : nullptr;
     app->Frame();
-    Blast::Outcome out = At(Vector3::zero).Explode();
+    Blast::Outcome out = At(Vector3(1, 0, 2)).Explode();
     ASSERT_EQ(ear->heard.size(), c.heard) << c.crate << c.enemy;
     EXPECT_EQ(out.alerted, c.heard > 0);
     if (c.heard) {
-      EXPECT_TRUE(ear->where[0] == Vector3::zero) << "heard where it went off";
-      EXPECT_TRUE(ear->heard[0] == player->transform()->position()) << "it gives the player away";
+      EXPECT_TRUE(ear->heard[0] == Vector3(1, 0, 2)) << "heard where it went off";
+      EXPECT_TRUE(ear->blasts[0]) << "as a blast, which carries further than a shot";
     }
     if (crate) Object::DestroyImmediate(crate);
     if (enemy) Object::DestroyImmediate(enemy);

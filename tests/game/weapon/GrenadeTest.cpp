@@ -116,7 +116,7 @@ TEST_F(GrenadeTest, NothingWithinReachBelowMeansNoGroundEffect) {
   EXPECT_FALSE(GameObject::Find("Ground Explosion"));
 }
 
-TEST_F(GrenadeTest, ItsBlastHitsEveryEnemyOnceSetsOffCarsAndLetsTheEnemiesHearThePlayer) {
+TEST_F(GrenadeTest, ItsBlastHitsEveryEnemyOnceSetsOffCarsAndIsHeardWhereItWentOff) {
   Ground();
   GameObject* car = Wall("Car", Vector3(6, 0.7f, 14), "CarBeng", Vector3(2, 1.4f, 4));
   auto* carProp = car->AddComponent<CarProp>();
@@ -145,7 +145,8 @@ TEST_F(GrenadeTest, ItsBlastHitsEveryEnemyOnceSetsOffCarsAndLetsTheEnemiesHearTh
   EXPECT_TRUE(outside->hits.empty());
   EXPECT_EQ(carProp->setOff, 1);
   ASSERT_EQ(ear->heard.size(), 1u);
-  EXPECT_TRUE(ear->heard[0] == player->transform()->position());
+  EXPECT_LT(Vector3::Distance(ear->heard[0], Vector3(0, 0, 10)), 1.0f);
+  EXPECT_TRUE(ear->blasts[0]);
 }
 
 TEST_F(GrenadeTest, ItComesToRestNearWhereItLands) {

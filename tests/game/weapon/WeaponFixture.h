@@ -75,12 +75,15 @@ class Ear : public Component, public ShotHearing {
   SL_OBJECT(Ear, Component)
 
  public:
-  std::vector<Vector3> heard;  // what it was told: the shot's origin, or the shooter of a blast
-  std::vector<Vector3> where;  // where each was heard
-  void RootAlertNearby(Vector3 p) override { BlastNearby(p, p); }
-  void BlastNearby(Vector3 at, Vector3 shooter) override {
-    where.push_back(at);
-    heard.push_back(shooter);
+  std::vector<Vector3> heard;   // where each shot or blast was heard
+  std::vector<bool> blasts;     // which of them were blasts
+  void RootAlertNearby(Vector3 p) override {
+    heard.push_back(p);
+    blasts.push_back(false);
+  }
+  void BlastNearby(Vector3 p) override {
+    heard.push_back(p);
+    blasts.push_back(true);
   }
 };
 inline void Ear::Reflect(TypeBuilder<Ear>&) {}

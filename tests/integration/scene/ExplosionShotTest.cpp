@@ -50,14 +50,14 @@ using namespace sl::game;
 // One windowed run of the Game scene that the scenes below drive from code.
 class Driver {
  public:
-  Driver(int mission, const fs::path& dir) : dir_(dir) {
+  Driver(int mission, const fs::path& dir, int width, int height) : dir_(dir) {
     Paths::SetContentDir(SCOPELINE_CONTENT_DIR);
     Paths::SetDataDir((dir / "data").string());
     RegisterGameTypes();
     LevelController_Korvid::runMissionOverride = mission;
     WindowSettings ws;
-    ws.width = 1280;
-    ws.height = 720;
+    ws.width = width;
+    ws.height = height;
     std::string error;
     window_ = Window::Open(ws, &error);
     AppConfig config;
@@ -147,8 +147,8 @@ class Driver {
   bool ok_ = false;
 };
 
-int DrawBarrel(const fs::path& dir) {
-  Driver d(1, dir);
+int DrawBarrel(const fs::path& dir, int w, int h) {
+  Driver d(1, dir, w, h);
   if (!d.ok()) return 3;
   if (!d.PlayAndAim(Vector3(0, 1, 88))) return 4;
   std::vector<Transform*> soldiers = d.Soldiers(Vector3(0, 0, 88));
@@ -165,8 +165,8 @@ int DrawBarrel(const fs::path& dir) {
   return 0;
 }
 
-int DrawCar(const fs::path& dir) {
-  Driver d(5, dir);
+int DrawCar(const fs::path& dir, int w, int h) {
+  Driver d(5, dir, w, h);
   if (!d.ok()) return 3;
   d.RunUntil([] { return InGame::instance.get() != nullptr; }, 5.0f);
   CarBeng* car = nullptr;
@@ -180,8 +180,8 @@ int DrawCar(const fs::path& dir) {
   return 0;
 }
 
-int DrawGrenade(const fs::path& dir) {
-  Driver d(1, dir);
+int DrawGrenade(const fs::path& dir, int w, int h) {
+  Driver d(1, dir, w, h);
   if (!d.ok()) return 3;
   if (!d.PlayAndAim(Vector3(0, 1, 88))) return 4;
   std::vector<Transform*> soldiers = d.Soldiers(Vector3(0, 0, 88));
@@ -207,7 +207,10 @@ TEST(ExplosionShot, Draw) {
   const char* which = std::getenv("SCOPELINE_EXPLOSION_KIND");
   if (!out || !which) GTEST_SKIP() << "run by ExplosionShot.ReadsThroughTheScope inside xvfb-run";
   std::string kind = which;
-  int code = kind == "barrel" ? DrawBarrel(out) : kind == "car" ? DrawCar(out) : DrawGrenade(out);
+  // SCOPELINE_EXPLOSION_SIZE=WxH draws at another window size.
+  int w = 1280, h = 720;
+  if (const char* size = std::getenv("SCOPELINE_EXPLOSION_SIZE")) std::sscanf(size, "%dx%d", &w, &h);
+  int code = kind == "barrel" ? DrawBarrel(out, w, h) : kind == "car" ? DrawCar(out, w, h) : DrawGrenade(out, w, h);
   EXPECT_EQ(code, 0);
 }
 
