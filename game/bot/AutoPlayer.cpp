@@ -404,8 +404,10 @@ bool AutoPlayer::Grenade(SniperScriptLPFP* rifle, const Vector3& from, const Vec
   if (!throwing_) {
     if (!held || grenadeWait_ > 0.0f || explosiveLook_ > 0.0f || target_.practice) return false;
     // A group in cover; or, when nobody has been in a clear line for a while, whoever hides.
-    int least = noTarget_ >= tuning_.stuckSeconds ? 1 : BotExplosives::kGroupSize;
-    if (!BotExplosives::GroupInCover(Seen(false), from, least, grenadeAt_, grenadeGroup_)) return false;
+    bool stuck = noTarget_ >= tuning_.stuckSeconds;
+    int least = stuck ? 1 : BotExplosives::kGroupSize;
+    float reach = stuck ? BotExplosives::kLongThrow : BotExplosives::kGrenadeReach;
+    if (!BotExplosives::GroupInCover(Seen(false), from, least, reach, grenadeAt_, grenadeGroup_)) return false;
     throwing_ = true;
     throwTime_ = 0.0f;
   }

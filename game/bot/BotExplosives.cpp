@@ -71,7 +71,7 @@ bool BotExplosives::BarrelWorthAShot(const std::vector<BotTarget>& enemies, cons
   return best >= kBarrelVictims;
 }
 
-bool BotExplosives::GroupInCover(const std::vector<BotTarget>& enemies, const Vector3& from, int least,
+bool BotExplosives::GroupInCover(const std::vector<BotTarget>& enemies, const Vector3& from, int least, float reach,
                                  Vector3& middle, int& count) {
   count = 0;
   for (const BotTarget& seed : enemies) {
@@ -88,7 +88,7 @@ bool BotExplosives::GroupInCover(const std::vector<BotTarget>& enemies, const Ve
     Vector3 m = sum / static_cast<float>(n);
     Vector3 flat = m - from;
     flat.y = 0.0f;
-    if (flat.magnitude() > kGrenadeReach || FriendNear(m, GrenadeScript::kDefaultRadius + kFriendRoom)) continue;
+    if (flat.magnitude() > reach || FriendNear(m, GrenadeScript::kDefaultRadius + kFriendRoom)) continue;
     middle = m;
     count = n;
   }

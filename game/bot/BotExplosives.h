@@ -16,6 +16,8 @@ class BotExplosives {
   static constexpr int kGroupSize = 3;           // soldiers in cover a grenade is worth
   static constexpr float kGroupRadius = 9.0f;    // they are within this of their middle [Units: world]
   static constexpr float kGrenadeReach = 75.0f;  // the furthest a throw lands near enough [Units: world]
+  static constexpr float kLongThrow = 110.0f;    // the furthest it throws at all, at those out of every
+                                                 // line of fire [Units: world]
   static constexpr float kGrenadeSpeed = 40.0f;  // a grenade leaves the hand at about this [Units: world per second]
   static constexpr float kFriendRoom = 6.0f;     // beyond the blast, room kept from friends [Units: world]
 
@@ -26,10 +28,10 @@ class BotExplosives {
   static bool BarrelWorthAShot(const std::vector<BotTarget>& enemies, const Vector3& from, float range,
                                BotTarget& barrel);
   // The middle of `least` or more of `enemies` in cover (crouched, or hidden from `from`)
-  // within kGroupRadius of it, within kGrenadeReach of `from` and with no friendly character
-  // within a grenade's blast; the biggest such group. False when there is none.
-  static bool GroupInCover(const std::vector<BotTarget>& enemies, const Vector3& from, int least, Vector3& middle,
-                           int& count);
+  // within kGroupRadius of it, within `reach` of `from` and with no friendly character within
+  // a grenade's blast; the biggest such group. False when there is none.
+  static bool GroupInCover(const std::vector<BotTarget>& enemies, const Vector3& from, int least, float reach,
+                           Vector3& middle, int& count);
   // The pitch (degrees above level) of a throw at `speed` from `from` that lands on `to` under
   // `gravity` [Units: world per second^2, downwards > 0], the flatter of the two; false when the
   // point is out of reach.

@@ -15,26 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Content.h"
 #include "engine/content/Template.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenshotTaker.h"
 #include "engine/render/Window.h"
-#include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/RegisterGameTypes.h"
+#include "game/Boot.h"
 #include "game/ai/CarBeng.h"
 #include "game/ai/EnemyHealth.h"
 #include "game/ai/ExplosiveBarrelScript.h"
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
-#include "game/progress/StartupSceneManager.h"
 #include "game/weapon/GrenadeScript.h"
 #include "game/weapon/KillCamera.h"
 #include "game/weapon/PlayerShooting.h"
@@ -53,8 +49,6 @@ class Driver {
   Driver(int mission, const fs::path& dir, int width, int height) : dir_(dir) {
     Paths::SetContentDir(SCOPELINE_CONTENT_DIR);
     Paths::SetDataDir((dir / "data").string());
-    RegisterGameTypes();
-    LevelController_Korvid::runMissionOverride = mission;
     WindowSettings ws;
     ws.width = width;
     ws.height = height;
@@ -64,19 +58,18 @@ class Driver {
     config.headless = false;
     config.seed = 3;
     app_ = std::make_unique<Application>(config);
-    ServicesOptions services;
-    services.fetchRemoteConfig = false;
-    ServicesBootstrap::Install(*app_, services, &error);
-    Content::Install(SCOPELINE_CONTENT_DIR);
-    PlayerPrefs::HasKey("FIRSTTIMEOPENING");
-    StartupSceneManager::FirstRunSetup();
-    ok_ = window_ && RenderSystem::InstallWindowed(*app_, window_);
-    if (ok_) SceneManager::LoadScene("Game");
+    BootOptions boot;
+    boot.contentDir = SCOPELINE_CONTENT_DIR;
+    boot.services.fetchRemoteConfig = false;
+    boot.firstScene = "Game";
+    boot.mission = mission;
+    ok_ = window_ && RenderSystem::InstallWindowed(*app_, window_) && Boot(*app_, boot).ok();
   }
   ~Driver() {
     app_->Shutdown();
     app_.reset();
     PlayerPrefs::Close();
+    LevelController_Korvid::runMissionOverride = 0;
   }
   bool ok() const { return ok_; }
 
