@@ -153,7 +153,10 @@ int DrawBarrel(const fs::path& dir, int w, int h) {
   d.Aim(between + Vector3(0, 1, 0));
   d.RunFor(1.5f);
   placed->GetComponent<ExplosiveBarrelScript>()->SetOff();
-  d.ShootAt("barrel", {0.2f, 0.55f, 1.5f, 4.0f});
+  // It goes off after its own short delay.
+  ObjectRef<GameObject> ref(placed);
+  if (!d.RunUntil([&] { return !ref; }, 2.0f)) return 6;
+  d.ShootAt("barrel", {0.1f, 0.45f, 1.4f, 3.9f});
   d.RunFor(4.5f);
   return 0;
 }

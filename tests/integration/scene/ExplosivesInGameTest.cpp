@@ -98,8 +98,11 @@ TEST_F(ExplosivesInGame, AGrenadeInAGroupHitsEveryoneInItsRadiusAndTheRestAreAle
   const float radius = grenade->radius;
   ObjectRef<GameObject> ref(g);
   Vector3 blast;
+  // Where each soldier stands as it goes off: they walk their rounds during the fuse.
   for (int i = 0; i < 60 * 10 && ref; ++i) {
     blast = g->transform()->position();
+    for (Soldier& s : soldiers)
+      if (s.mind) s.at = s.mind->transform()->position();
     app->Frame();
   }
   ASSERT_FALSE(ref) << "it went off";
