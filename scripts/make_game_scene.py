@@ -957,7 +957,9 @@ def start_panel():
                    [call("shop", "Open")], id_="armouryButton", size=46),
             watch_ad_button("Gift", at((0.5, 0), (440, 40), (320, 120), (0.5, 0)), "FREE CASH", "Cash", "giftButton"),
             offer_checks()]
-    return window("Start Panel", (1300, 820), kids, id_="startPanel")
+    panel = window("Start Panel", (1300, 820), kids, id_="startPanel")
+    panel["children"] += briefing_offers()
+    return panel
 
 
 def shop_card(name, key, pos, colour, item):
@@ -1764,14 +1766,19 @@ def first_reward_panel():
     return offer_window("First Reward", kids, "firstReward")
 
 
+def briefing_offers():
+    """The briefing's own offers, over it and closed with it; in this order, so the first-start
+    reward covers a rental offered at the same start."""
+    return [rental_panel(), first_reward_panel()]
+
+
 def offer_objects():
     gifts = obj("Offers", id="offers", comps=[
         comp("RewardedAds", CashEarnPopUp="cashPopup", cashtext="cashPopupAmount", LeftRewarded="giftButton",
              _PopOffer="rentalOffer", leftgiftInternalDaily=GIFT_CLAIMS)])
-    # above the armoury page, so a gift that arrives while it is open shows; drawn in this order,
-    # so the first-start reward covers a rental offered at the same start
+    # the paid gift stays up whatever closes, above the armoury page too
     canvas = obj("Offer Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=23)],
-                 children=[rental_panel(), first_reward_panel(), cash_popup()])
+                 children=[cash_popup()])
     return [gifts, canvas]
 
 

@@ -85,7 +85,8 @@ class OffersInTheGame : public test::GameFixture {
   static GameObject* Panel(const std::string& name) {
     for (GameObject* go : World::Current().Objects()) {
       Transform* parent = go->transform()->parent();
-      if (go->name() == name && parent && parent->gameObject()->name() == "Offer Canvas") return go;
+      const std::string holder = parent ? parent->gameObject()->name() : "";
+      if (go->name() == name && (holder == "Offer Canvas" || holder == "Start Panel")) return go;
     }
     return nullptr;
   }
