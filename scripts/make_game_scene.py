@@ -954,8 +954,12 @@ def start_panel():
             button("Start", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "START", GOLD,
                    [call(*START_CALL)], id_="startButton", size=54),
             button("Armoury", at((0.5, 0), (-440, 40), (320, 120), (0.5, 0)), "ARMOURY", [0.86, 0.8, 0.68, 1],
-                   [call("shop", "Open")], id_="armouryButton", size=46)]
-    return window("Start Panel", (1300, 820), kids, id_="startPanel")
+                   [call("shop", "Open")], id_="armouryButton", size=46),
+            watch_ad_button("Gift", at((0.5, 0), (440, 40), (320, 120), (0.5, 0)), "FREE CASH", "Cash", "giftButton"),
+            offer_checks()]
+    panel = window("Start Panel", (1300, 820), kids, id_="startPanel")
+    panel["children"] += briefing_offers()
+    return panel
 
 
 def shop_card(name, key, pos, colour, item):
@@ -1666,6 +1670,119 @@ def armoury_objects():
 
 
 # ---------------------------------------------------------------------------------------------
+# Offers: the cash gift paid by a rewarded ad, the rifle rental, the first-start reward
+# ---------------------------------------------------------------------------------------------
+GIFT_CLAIMS = 3              # claims that close the cash gift until the next program start
+RENT_PERIOD = 10             # level starts between two rental offers, less one
+RENT_STARTS = 6              # level starts a rental lasts (PopOffer::kRentalStarts)
+FIRST_GOLD, FIRST_CASH = 20, 1000
+
+
+OFFER_WINDOW = PANEL[:3] + [1.0]   # opaque: the briefing under an offer does not show through
+OFFER_SIZE = (1300, 820)           # the briefing's window, which an offer covers
+
+
+def offer_window(name, children, id_):
+    """A modal offer panel over a dark shade, its window opaque and as large as the briefing's."""
+    trim = image("Trim", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 8)), GOLD)
+    body = image("Window", at((0.5, 0.5), (0, 0), OFFER_SIZE), OFFER_WINDOW, raycast=True,
+                 children=[trim] + children)
+    return image(name, STRETCH, [0, 0, 0, 0.82], id_=id_, active=False, raycast=True, children=[body])
+
+
+def watch_ad_button(name, layout, title, reward, id_):
+    """A rewarded offer's button: what it gives, and that it plays an ad."""
+    return button(name, layout, "", CASH, [call("offers", "RewardShow", reward)], id_=id_, children=[
+        text("Title", at((0.5, 1), (0, -10), (300, 54), (0.5, 1)), title, size=44, bold=True,
+             color=[0.06, 0.12, 0.05, 1], shadow=False),
+        text("Hint", at((0.5, 0), (0, 10), (300, 42), (0.5, 0)), "watch an ad", size=34,
+             color=[0.06, 0.12, 0.05, 1], shadow=False)])
+
+
+def offer_checks():
+    """On the briefing, so that they start once the shop has had its first refresh: the rental's
+    period, countdown and pick, and the first-start reward."""
+    return node("Offer Checks", at((0.5, 0.5), (0, 0), (0, 0)),
+                comp("PopOffer", _gunShop="gunsShop", Icon="rentIcon", Damage="rentDamage", Magazine="rentMagazine",
+                     FireRate="rentFireRate", ZoomInSpeed="rentZoom", RentPanel="rentPanel",
+                     PopPeriodStatic=RENT_PERIOD, GunName="rentName"),
+                comp("PurchasePanel", FirstReward="firstReward"), id="rentalOffer")
+
+
+def amount_box(name, pos, colour, amount, id_=None, size=(380, 150), font=68):
+    """A coin and an amount on a dark card."""
+    w, h = size
+    return image(f"{name} Amount", at((0.5, 0.5), pos, size), ROW, "shape:rounded", children=[
+        image("Coin", at((0, 0.5), (28, 0), (64, 64), (0, 0.5)), colour, "shape:circle"),
+        text("Amount", at((1, 0.5), (-24, 0), (w - 130, h - 30), (1, 0.5)), amount, size=font, bold=True,
+             color=colour, align="MiddleRight", id_=id_)])
+
+
+def title(txt):
+    return text("Title", at((0.5, 1), (0, -30), (1200, 80), (0.5, 1)), txt, size=60, bold=True, color=GOLD)
+
+
+def cash_popup():
+    kids = [title("FREE CASH"),
+            text("Hint", at((0.5, 1), (0, -124), (1100, 50), (0.5, 1)), "Thanks for watching.", size=38, color=DIM),
+            amount_box("Cash", (0, 50), CASH, "+0", "cashPopupAmount", size=(520, 190), font=96),
+            text("Use", at((0.5, 0.5), (0, -120), (1100, 50)), "Claim it to add it to your cash.", size=38,
+                 color=INK),
+            button("Claim", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "CLAIM", GOLD,
+                   [call("offers", "Claim"), call("cashPopup", "SetActive", False)], size=54)]
+    return offer_window("Cash Gift", kids, "cashPopup")
+
+
+def rental_panel():
+    def stat(label, y, id_):
+        return node(label.title(), at((0.5, 0.5), (280, y), (520, 76)), children=[
+            image("Back", STRETCH, ROW, "shape:rounded"),
+            text("Label", at((0, 0.5), (22, 0), (280, 56), (0, 0.5)), label, size=36, color=DIM, align="MiddleLeft"),
+            text("Value", at((1, 0.5), (-22, 0), (190, 60), (1, 0.5)), "", size=44, bold=True, align="MiddleRight",
+                 id_=id_)])
+    kids = [title("RIFLE RENTAL"),
+            image("Rifle", at((0.5, 0.5), (-300, 130), (440, 168)), [1, 1, 1, 1], "", id_="rentIcon"),
+            text("Name", at((0.5, 0.5), (-300, -10), (520, 70)), "", size=52, bold=True, id_="rentName"),
+            stat("DAMAGE", 190, "rentDamage"), stat("MAGAZINE", 104, "rentMagazine"),
+            stat("FIRE RATE", 18, "rentFireRate"), stat("ZOOM SPEED", -68, "rentZoom"),
+            text("Hint", at((0.5, 0.5), (0, -170), (1200, 50)),
+                 f"Yours for {RENT_STARTS} mission starts, then your rifle comes back.", size=38, color=DIM),
+            watch_ad_button("Rent", at((0.5, 0), (220, 40), (400, 120), (0.5, 0)), "RENT IT", "Guns", "rentButton"),
+            button("No Thanks", at((0.5, 0), (-220, 40), (400, 120), (0.5, 0)), "NO THANKS", [0.2, 0.17, 0.13, 1],
+                   [call("rentPanel", "SetActive", False)], label_color=INK, size=46)]
+    return offer_window("Rifle Rental", kids, "rentPanel")
+
+
+def first_reward_panel():
+    kids = [title("WELCOME, SNIPER"),
+            text("Hint", at((0.5, 1), (0, -124), (1100, 50), (0.5, 1)), "A gift for your first missions.", size=38,
+                 color=DIM),
+            amount_box("Gold", (-230, 50), GOLD, f"+{FIRST_GOLD}", size=(400, 170), font=80),
+            amount_box("Cash", (230, 50), CASH, f"+{FIRST_CASH}", size=(400, 170), font=80),
+            text("Use", at((0.5, 0.5), (0, -120), (1100, 50)), "Spend it on rifles and badges in the armoury.",
+                 size=38, color=INK),
+            button("Claim", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "CLAIM", GOLD,
+                   [call("rentalOffer", "clam"), call("firstReward", "SetActive", False)], size=54)]
+    return offer_window("First Reward", kids, "firstReward")
+
+
+def briefing_offers():
+    """The briefing's own offers, over it and closed with it; in this order, so the first-start
+    reward covers a rental offered at the same start."""
+    return [rental_panel(), first_reward_panel()]
+
+
+def offer_objects():
+    gifts = obj("Offers", id="offers", comps=[
+        comp("RewardedAds", CashEarnPopUp="cashPopup", cashtext="cashPopupAmount", LeftRewarded="giftButton",
+             _PopOffer="rentalOffer", leftgiftInternalDaily=GIFT_CLAIMS)])
+    # the paid gift stays up whatever closes, above the armoury page too
+    canvas = obj("Offer Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=23)],
+                 children=[cash_popup()])
+    return [gifts, canvas]
+
+
+# ---------------------------------------------------------------------------------------------
 # Entry
 # ---------------------------------------------------------------------------------------------
 
@@ -1701,7 +1818,8 @@ def main(argv):
     if "--check" in argv:
         print("level checks pass")
         return 0
-    objs = world_objects() + mission_objects() + map_objects() + ui_objects() + armoury_objects() + ambient_objects()
+    objs = (world_objects() + mission_objects() + map_objects() + ui_objects() + armoury_objects() + ambient_objects()
+            + offer_objects())
     with open(os.path.join(CONTENT, "animators", "soldier_alarm.json"), "w") as f:
         json.dump(alarm_animator(), f, indent=2)
         f.write("\n")
