@@ -794,6 +794,12 @@ def at(anchor, pos, size, pivot=None):
 STRETCH = rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
 
 
+def handed(layout):
+    """The layout of a HUD element beside the touch controls: mirrored with them for the left hand."""
+    layout["fields"]["handed"] = True
+    return layout
+
+
 def node(name, layout, *more, children=None, **kw):
     return obj(name, comps=[layout, *more], children=children, **kw)
 
@@ -867,14 +873,14 @@ def hud():
         image("Readiness", at((0.5, 0.5), (0, 0), (150, 150)), [0.55, 0.95, 0.45, 0.85], "shape:ring",
               id_="readiness", type="Filled", fillMethod="Radial360", fillAmount=0.0, fillOrigin=2, thickness=5),
     ]
-    health = node("Health", at((0, 0), (36, 36), (480, 64)), children=[
+    health = node("Health", handed(at((0, 0), (36, 36), (480, 64))), children=[
         image("Heart", at((0, 0.5), (0, 0), (46, 46), (0, 0.5)), RED, "shape:circle"),
         node("Health Bar", at((0, 0.5), (60, 0), (410, 26), (0, 0.5)),
              comp("Slider", minValue=0, maxValue=100, value=100, interactable=False,
                   trackColor=[0.08, 0.06, 0.05, 0.7], fillColor=[0.82, 0.2, 0.16, 1], handleColor=[0, 0, 0, 0],
                   disabledColor=[1, 1, 1, 1]), id="healthBar"),
     ])
-    zoom = node("Aim Speed", at((1, 0.5), (-28, 120), (64, 380), (1, 0.5)),
+    zoom = node("Aim Speed", handed(at((1, 0.5), (-28, 120), (64, 380), (1, 0.5))),
                 comp("Slider", minValue=1, maxValue=20, value=7, wholeNumbers=True, direction="BottomToTop",
                      trackColor=[0.05, 0.04, 0.03, 0.55], fillColor=[0.95, 0.76, 0.3, 0.85]),
                 comp("SliderHandler"), id="zoomSlider", children=[

@@ -16,6 +16,10 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
       .Field("handed", &RectTransform::handed);
 }
 
+bool RectTransform::followsHand() const { return handed || gameObject()->GetComponent<TouchControl>() != nullptr; }
+
+bool RectTransform::mirrored() const { return TouchControls::layout().leftHanded && followsHand(); }
+
 RectLayout RectTransform::layout() const {
   RectLayout l = authoredLayout();
   if (TouchControls::layout() == TouchLayout{}) return l;

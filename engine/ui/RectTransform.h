@@ -32,6 +32,10 @@ class RectTransform : public Component {
   // The layout in use: the authored one, arranged by the player's layout of the controls when
   // the element follows the hand.
   RectLayout layout() const;
+  // It is `handed` or carries a touch control.
+  bool followsHand() const;
+  // It follows the hand and the hand is the left (its texts read from the other side).
+  bool mirrored() const;
 
   // The rectangle around the pivot in own units (x, y = -pivot * size).
   Rect rect() const;

@@ -24,6 +24,9 @@ class Text : public Graphic {
   bool shadow = true;       // a soft dark drop shadow, for light text over the bright town
 
   void SetText(const std::string& t) { text = t; }
+  // The alignment it is drawn with: left and right trade places when its element follows the
+  // hand in the left-handed layout, so a label beside the controls stays beside them.
+  TextAnchor drawAlignment() const;
   void Paint(UiPainter& p, const Rect& screen, const Color& tint, float alpha, float pixelsPerUnit) override;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchControls.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace sl;
@@ -126,6 +127,10 @@ TEST(CanvasLayout, ElementsThatFollowTheHandTakeThePlayersLayout) {
   RectTransform* fire = MakeElement("Fire", c, {1, 0}, {1, 0}, {1, 0}, {-90, 90}, {240, 240});
   fire->gameObject()->AddComponent<TouchButton>()->sizeDelta = {240, 240};
   RectTransform* balances = MakeElement("Balances", c, {1, 1}, {1, 1}, {1, 1}, {-30, -30}, {600, 70});
+  Text* ammoText = ammo->gameObject()->AddComponent<Text>();
+  ammoText->alignment = TextAnchor::LowerRight;
+  Text* balanceText = balances->gameObject()->AddComponent<Text>();
+  balanceText->alignment = TextAnchor::MiddleRight;
   const Rect ammoRight = ammo->screenRect(), fireRight = fire->screenRect(), balancesRight = balances->screenRect();
 
   TouchControls::SetLayout({true, 1.25f, 1.0f});
@@ -137,8 +142,11 @@ TEST(CanvasLayout, ElementsThatFollowTheHandTakeThePlayersLayout) {
   EXPECT_NEAR(f.x, 112.5f, 1e-2f);
   EXPECT_NEAR(f.width, 300.0f, 1e-2f) << "a control's element grows with it";
   EXPECT_EQ(balances->screenRect(), balancesRight) << "what does not follow the hand stays";
+  EXPECT_EQ(ammoText->drawAlignment(), TextAnchor::LowerLeft) << "a label beside the buttons reads from their side";
+  EXPECT_EQ(balanceText->drawAlignment(), TextAnchor::MiddleRight);
 
   TouchControls::SetLayout({});
+  EXPECT_EQ(ammoText->drawAlignment(), TextAnchor::LowerRight);
   EXPECT_EQ(ammo->screenRect(), ammoRight);
   EXPECT_EQ(fire->screenRect(), fireRight);
 }
