@@ -7,6 +7,7 @@
 #include "game/weapon/AutoTarget.h"
 #include "game/weapon/BulletPoll.h"
 #include "game/weapon/BulletScript.h"
+#include "game/weapon/BulletTrace.h"
 #include "game/weapon/Bulletparticle.h"
 #include "game/weapon/CameraFollow.h"
 #include "game/weapon/CameraShake.h"
@@ -48,6 +49,7 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<KillPoll>();
   ContentFieldKinds::RegisterObjectType<DumanPool>();
   ContentFieldKinds::RegisterObjectType<BulletScript>();
+  ContentFieldKinds::RegisterObjectType<BulletTrace>();
   ContentFieldKinds::RegisterObjectType<Duman>();
   ContentFieldKinds::RegisterObjectType<Bulletparticle>();
   ContentFieldKinds::RegisterObjectType<SniperScriptLPFP>();
