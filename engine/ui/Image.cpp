@@ -14,7 +14,9 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
-      .Field("thickness", &Image::thickness);
+      .Field("thickness", &Image::thickness)
+      .Enum("aspect", &Image::aspect,
+            {{"Stretch", AspectMode::Stretch}, {"Cover", AspectMode::Cover}, {"Fit", AspectMode::Fit}});
 }
 
 Rect Image::FilledRect(const Rect& r) const {
@@ -31,6 +33,39 @@ void Image::RadialAngles(float& a0, float& a1) const {
   a0 = kOrigins[Mathf::Clamp(fillOrigin, 0, 3)];
   float sweep = 2.0f * Mathf::PI * (type == ImageType::Filled ? Mathf::Clamp01(fillAmount) : 1.0f);
   a1 = fillClockwise ? a0 - sweep : a0 + sweep;
+}
+
+void Image::AspectPlacement(const Rect& r, const Vector2& pictureSize, Rect& drawn, Vector2& uv0,
+                            Vector2& uv1) const {
+  drawn = r;
+  uv0 = Vector2::zero;
+  uv1 = Vector2::one;
+  if (aspect == AspectMode::Stretch || pictureSize.x <= 0.0f || pictureSize.y <= 0.0f || r.width <= 0.0f ||
+      r.height <= 0.0f)
+    return;
+  const float picture = pictureSize.x / pictureSize.y;
+  const float frame = r.width / r.height;
+  if (aspect == AspectMode::Cover) {
+    // The picture's middle part with the frame's shape.
+    if (frame > picture) {
+      const float v = picture / frame;
+      uv0.y = 0.5f - v * 0.5f;
+      uv1.y = 0.5f + v * 0.5f;
+    } else {
+      const float u = frame / picture;
+      uv0.x = 0.5f - u * 0.5f;
+      uv1.x = 0.5f + u * 0.5f;
+    }
+    return;
+  }
+  // Fit: the whole picture, centred.
+  if (frame > picture) {
+    const float w = r.height * picture;
+    drawn = {r.center().x - w * 0.5f, r.y, w, r.height};
+  } else {
+    const float h = r.width / picture;
+    drawn = {r.x, r.center().y - h * 0.5f, r.width, h};
+  }
 }
 
 namespace {
@@ -120,9 +155,16 @@ void Image::Paint(UiPainter& p, const Rect& screen, const Color& tint, float alp
   } else if (radial) {
     RadialRect(p, screen, a0, a1, c);
   } else {
-    Rect part = linear ? FilledRect(screen) : screen;
-    Vector2 uv0{(part.x - screen.x) / screen.width, (part.y - screen.y) / screen.height};
-    Vector2 uv1{(part.xMax() - screen.x) / screen.width, (part.yMax() - screen.y) / screen.height};
+    Rect whole = screen;
+    Vector2 show0 = Vector2::zero, show1 = Vector2::one, size;
+    if (aspect != AspectMode::Stretch && p.TextureSize(sprite, size)) AspectPlacement(screen, size, whole, show0, show1);
+    Rect part = linear ? FilledRect(whole) : whole;
+    // The filled part's share of the shown part of the picture.
+    auto uv = [&](float fx, float fy) {
+      return Vector2{Mathf::Lerp(show0.x, show1.x, fx), Mathf::Lerp(show0.y, show1.y, fy)};
+    };
+    Vector2 uv0 = uv((part.x - whole.x) / whole.width, (part.y - whole.y) / whole.height);
+    Vector2 uv1 = uv((part.xMax() - whole.x) / whole.width, (part.yMax() - whole.y) / whole.height);
     if (!p.Texture(sprite, part, uv0, uv1, c)) p.FillRect(part, c);
   }
   if (linear) p.PopClip();

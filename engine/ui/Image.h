@@ -14,6 +14,9 @@ namespace sl {
 
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
+// How a picture meets a rectangle of another shape: stretched to it, covering it (cropped,
+// centred), or fitted inside it (the rest left clear).
+enum class AspectMode { Stretch, Cover, Fit };
 
 class Image : public Graphic {
   SL_OBJECT(Image, Graphic)
@@ -27,12 +30,16 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   float thickness = 6.0f;    // canvas units: ring and reticle strokes
+  AspectMode aspect = AspectMode::Stretch;  // pictures only
 
   void Paint(UiPainter& p, const Rect& screen, const Color& tint, float alpha, float pixelsPerUnit) override;
   // The filled part of a rectangle (horizontal and vertical fills).
   Rect FilledRect(const Rect& r) const;
   // Start and end angles (radians) of a radial fill.
   void RadialAngles(float& a0, float& a1) const;
+  // Where a picture of `pictureSize` texels lands for a rectangle, and the part of it shown
+  // (texture coordinates, v up), by `aspect`.
+  void AspectPlacement(const Rect& r, const Vector2& pictureSize, Rect& drawn, Vector2& uv0, Vector2& uv1) const;
 };
 
 }  // namespace sl
