@@ -9,6 +9,7 @@
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionUI.h"
+#include "game/mission/PauseMenu.h"
 #include "game/mission/PlayerCheck.h"
 #include "game/mission/SimplePlayerHealth.h"
 
@@ -22,6 +23,7 @@ void RegisterMissionTypes() {
   ContentFieldKinds::RegisterObjectType<DamageDirectionIndicator>();
   ContentFieldKinds::RegisterObjectType<MissionComplete>();
   ContentFieldKinds::RegisterObjectType<SimplePlayerHealth>();
+  ContentFieldKinds::RegisterObjectType<PauseMenu>();
   RegisterAiPlayerPack();
   RegisterMissionUiRecords();
 }
