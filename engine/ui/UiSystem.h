@@ -55,7 +55,7 @@ class UiSystem : public Subsystem {
 
   // A touch control's label: its size in pixels (never under kTouchLabelShare of the screen
   // height) and the box it fills, centred on the control.
-  static constexpr float kTouchLabelShare = 0.034f;
+  static constexpr float kTouchLabelShare = 0.031f;
   static float TouchLabelPixels(const TouchControl& c);
   static Rect TouchLabelRect(const TouchControl& c);
   // The control is on a UI element of a canvas's tree.
