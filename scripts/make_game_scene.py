@@ -834,9 +834,11 @@ def call(target, method, argument=None):
     return c
 
 
-def cash_icon(layout):
-    """A banknote: cash buys rifles and items."""
-    return image("Cash Icon", layout, CASH, "shape:rounded")
+def cash_icon(layout, colour=CASH):
+    """A banknote with its round mark: cash buys rifles and items."""
+    mark = [min(1.0, c * 0.55 + 0.45) for c in colour[:3]] + [1]
+    return image("Cash Icon", layout, colour, "shape:rounded", children=[
+        image("Mark", rect((0.36, 0.2), (0.64, 0.8), (0.5, 0.5), (0, 0), (0, 0)), mark, "shape:circle")])
 
 
 def gold_icon(layout):
@@ -986,8 +988,8 @@ def start_objective(k, label):
 def start_panel():
     lines = [start_objective(k, label) for k, (label, _, _) in enumerate(OBJECTIVES)]
     shop = [
-        shop_card("Grenade", "grenade", (SUPPLIES_X, 170), [0.5, 0.6, 0.3, 1], "Grenade"),
-        shop_card("Health Kit", "health", (SUPPLIES_X, -100), [0.3, 0.7, 0.4, 1], "Health"),
+        shop_card("Grenade", "grenade", (SUPPLIES_X, 146), "Grenade"),
+        shop_card("Health Kit", "health", (SUPPLIES_X, -122), "Health"),
     ]
     kids = [title("MISSION BRIEFING"),
             text("Objectives Caption", at((0.5, 0.5), (OBJECTIVES_X, 300), (640, 48)), "OBJECTIVES", size=SMALL,
@@ -999,16 +1001,27 @@ def start_panel():
     return window("Start Panel", START_WINDOW, kids, id_="startPanel")
 
 
-def shop_card(name, key, pos, colour, item):
+def item_icon(item, layout):
+    """A grenade (an olive body with its lever) or a health kit (a white case with a red cross)."""
+    if item == "Grenade":
+        return image("Icon", layout, [0.36, 0.42, 0.2, 1], "shape:circle", children=[
+            image("Band", at((0.5, 0.5), (0, 0), (84, 12)), [0.24, 0.28, 0.13, 1]),
+            image("Lever", at((0.5, 1), (18, 10), (16, 34), (0.5, 1)), [0.6, 0.62, 0.6, 1], "shape:rounded")])
+    return image("Icon", layout, [0.93, 0.92, 0.88, 1], "shape:rounded", children=[
+        image("Cross Up", at((0.5, 0.5), (0, 0), (20, 56)), RED),
+        image("Cross Across", at((0.5, 0.5), (0, 0), (56, 20)), RED)])
+
+
+def shop_card(name, key, pos, item):
     price = GRENADE_PRICE if item == "Grenade" else HEALTH_PRICE
     most = 3 if item == "Grenade" else 1
     buy = button("Buy", at((0.5, 0), (0, 16), (448, 104), (0.5, 0)), "", CASH,
                  [call("gameController", "buyItem", item)], id_=f"buy{name.split()[0]}", children=[
-                     cash_icon(at((0.5, 0.5), (-110, 0), (60, 40))),
+                     cash_icon(at((0.5, 0.5), (-110, 0), (60, 40)), [0.12, 0.36, 0.14, 1]),
                      text("Price", at((0.5, 0.5), (30, 0), (200, 80)), str(int(price)), size=LABEL, bold=True,
                           color=[0.06, 0.12, 0.05, 1], shadow=False, id_=f"{key}Price", wrap=False)])
     return image(f"{name} Card", at((0.5, 0.5), pos, (480, 250)), ROW, "shape:rounded", children=[
-        image("Icon", at((0, 1), (22, -22), (84, 84), (0, 1)), colour, "shape:circle"),
+        item_icon(item, at((0, 1), (22, -22), (84, 84), (0, 1))),
         text("Name", at((0, 1), (124, -16), (340, 48), (0, 1)), ITEM_NAMES[item], size=BODY, bold=True,
              align="UpperLeft"),
         # the count held against the most one can carry, as the game writes it ("2/3")

@@ -77,6 +77,12 @@ class ScreenLayout {
         out.push_back(a.path + " does not sit on its button");
       if (!a.text && a.modal && a.object && a.object->GetComponent<Button>() && a.box.height < kMinButtonShare * H - 0.5f)
         out.push_back(a.path + " is a panel button " + Num(a.box.height / H * 100.0f) + " % of the screen high");
+      // A text is not hidden by a pane drawn after it (its own background comes before it).
+      for (const Pane& p : panes_) {
+        if (!a.text || p.after <= i || Above(p.object, a.object)) continue;
+        Rect o = Intersection(a.box, p.box);
+        if (o.width > kSlack && o.height > kSlack) out.push_back(a.path + " is covered by " + p.path);
+      }
       for (size_t j = i + 1; j < items.size(); ++j) {
         const Item& b = items[j];
         if (Related(a, b)) continue;
@@ -98,6 +104,15 @@ class ScreenLayout {
   float W = 0, H = 0;
 
  private:
+  // A filled shape drawn over what came before it (a card, a button's face, an icon).
+  struct Pane {
+    std::string path;
+    Rect box;
+    const GameObject* object;
+    size_t after;  // items drawn before it
+  };
+  std::vector<Pane> panes_;
+
   static std::string Num(float v) { return std::to_string(static_cast<int>(v * 10.0f + 0.5f) / 10.0f).substr(0, 4); }
   static std::string Str(const Rect& r) {
     return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + " " +
@@ -150,7 +165,10 @@ class ScreenLayout {
         Rect r = rt->screenRect();
         if (Blocks(go, r)) {
           items.clear();
+          panes_.clear();
           modal_ = true;
+        } else if (IsPane(go, alpha)) {
+          panes_.push_back({PathOf(go), r, go, items.size()});
         }
         if (const Text* t = go->GetComponent<Text>(); t && Visible(t, alpha) && !t->text.empty()) {
           items.push_back({PathOf(go), t->InkRect(r, ppu), r, true, go, LabelledControl(go), t->PixelSize(ppu),
@@ -163,6 +181,12 @@ class ScreenLayout {
       }
     }
     for (Transform* c : go->transform()->children()) Walk(c->gameObject(), ppu);
+  }
+
+  static bool IsPane(const GameObject* go, float alpha) {
+    const Image* img = go->GetComponent<Image>();
+    if (!img || !img->enabled() || img->color.a * alpha < 0.5f) return false;
+    return img->sprite.empty() || img->sprite == "shape:rounded" || img->sprite == "shape:circle";
   }
 
   // A small picture beside a text: an image placed at a point (not stretched), with no children
