@@ -677,7 +677,9 @@ def mission_objects():
                   BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
                   Hurt="hurtAudio", HurtClip=["audio/hit_thud.json"], HeadShootHurt="headShotAudio",
                   ShootAnimationSource="hitFeedbackAudio",
-                  ShootAnimationClip=["audio/hit_thud.json", "audio/headshot_ring.json", "audio/hit_thud.json"],
+                  # a distinct sound per kind: a body-shot kill, a head shot, a hit that did not kill
+                  ShootAnimationClip=["audio/kill_confirm.json", "audio/headshot_ring.json", "audio/hit_tick.json"],
+                  hitFeedback="hitFeedback",
                   CrossHair="crossHair", CrossHairCount="readiness", Scope="scope",
                   LevelCamera="killCamera", AlarmSource="alarmAudio", UFOParent="ufoParent",
                   DeadFalse=["hud", "itemButtons"], Overlay="overlay")
@@ -706,7 +708,10 @@ def mission_objects():
             comps=[comp("Settings", RateInterval=3, rateApp="ratePanel", Dil="English")]),
         obj("GameController", id="gameController", tag="GameController",
             # the first soldier scans the cover into the lookup
-            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0), comp("CoverLookup")]),
+            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0), comp("CoverLookup"),
+                   # hears "HeadShotCallback" here, on the GameController object
+                   comp("HitFeedback", cid="hitFeedback", hitMarker="hitMarker", killMarker="killMarker",
+                        headShotCallout="headShotCallout", scorePopup="scorePopup", scoreText="scorePopup")]),
         obj("Bullets", comps=[comp("BulletPoll", obnjectToPool="prefabs/Bullet.json", amountToPool=12)]),
         obj("Hit Markers", comps=[comp("HitPoll", obnjectToPool="prefabs/effects/HitMarker.json", amountToPool=6)]),
         obj("Kill Markers", comps=[comp("KillPoll", obnjectToPool="prefabs/effects/KillMarker.json",
@@ -909,7 +914,7 @@ def hud():
                    [call("pauseMenu", "Pause")], id_="pauseButton", children=[
                        image("Bar Left", at((0.5, 0.5), (-14, 0), (16, 46)), INK, "shape:rounded"),
                        image("Bar Right", at((0.5, 0.5), (14, 0), (16, 46)), INK, "shape:rounded")])
-    hud_root = node("HUD", STRETCH, id="hud", children=aim + rows + [health, speed, pause])
+    hud_root = node("HUD", STRETCH, id="hud", children=aim + rows + [health, speed, pause, feedback()])
     # the fire button is the scene's, so that the kill camera's cuts can hide it
     fire = node("Fire Button", at((1, 0), (-60, 60), (250, 250), (1, 0)),
                 comp("TouchButton", anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0], anchoredPosition=[-60, 60],
@@ -926,6 +931,32 @@ def hud():
         balance("Gold", (-280, 0), gold_icon, "goldText"), balance("Cash", (0, 0), cash_icon, "cashText")])
     return obj("HUD Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=5)],
                children=[hud_root, items, balances])
+
+
+def flash(duration, start_scale=1.4, pop_in=0.15, fade_from=0.55, rise=0):
+    return comp("UiFlash", duration=duration, startScale=start_scale, endScale=1.0, popIn=pop_in,
+                fadeFrom=fade_from, rise=rise)
+
+
+def feedback():
+    """Hit feedback at the reticle: a hit, a kill, the head-shot call-out and the score earned."""
+    marks = node("Marks", STRETCH, children=[
+        node("Hit Marker", at((0.5, 0.5), (0, 0), (96, 96)),
+             comp("Image", color=[1, 1, 1, 0.95], sprite="shape:hitmarker", thickness=5, raycastTarget=False),
+             flash(0.25, 1.5), id="hitMarker", active=False),
+        node("Kill Marker", at((0.5, 0.5), (0, 0), (140, 140)),
+             comp("Image", color=[0.95, 0.2, 0.15, 1], sprite="shape:hitmarker", thickness=9, raycastTarget=False),
+             flash(0.5, 1.9, pop_in=0.2), id="killMarker", active=False)])
+    return node("Hit Feedback", STRETCH, children=[
+        marks,
+        node("Head Shot", at((0.5, 0.5), (0, 190), (640, 90)),
+             comp("Text", text="HEADSHOT", fontSize=66, alignment="MiddleCenter", color=GOLD, fontStyle="Bold",
+                  wrap=False), flash(1.1, 1.7, pop_in=0.12, fade_from=0.65, rise=30), id="headShotCallout",
+             active=False),
+        node("Score", at((0.5, 0.5), (310, 70), (220, 70)),
+             comp("Text", text="+40", fontSize=54, alignment="MiddleLeft", color=CASH, fontStyle="Bold",
+                  wrap=False), flash(1.0, 1.3, fade_from=0.6, rise=70), id="scorePopup", active=False),
+    ])
 
 
 def balance(name, pos, icon, text_id):

@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "game/ai/EnemyHealth.h"
 #include "game/mission/Animators.h"
+#include "game/mission/HitFeedback.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/progress/GameManager.h"
 #include "game/weapon/AutoTarget.h"
@@ -85,6 +86,7 @@ void InGame::Reflect(TypeBuilder<InGame>& t) {
       .Field("ShootAnimationHead", &InGame::ShootAnimationHead)
       .Field("ShootAnimationSource", &InGame::ShootAnimationSource)
       .Field("ShootAnimationClip", &InGame::ShootAnimationClip)
+      .Field("hitFeedback", &InGame::hitFeedback)
       .Field("CrossHair", &InGame::CrossHair)
       .Field("CrossHairCount", &InGame::CrossHairCount)
       .Field("Scope", &InGame::Scope)
@@ -258,6 +260,7 @@ void InGame::EnemyAlarmInvoke() {
 }
 
 void InGame::KillEnemeySound(bool HeadShoot) {
+  if (HitFeedback* feedback = hitFeedback.get()) feedback->Kill(HeadShoot);
   if (HeadShoot) {
     PlaySource(HeadShootHurt.get());
     Animators::PlayFromStart(ShootAnimationHead.get());
@@ -273,6 +276,7 @@ void InGame::KillEnemeySound(bool HeadShoot) {
 }
 
 void InGame::OnlyShoot() {
+  if (HitFeedback* feedback = hitFeedback.get()) feedback->Hit();
   Animators::PlayFromStart(ShootAnimation.get());
   PlayClipOn(ShootAnimationSource.get(), ShootAnimationClip, 2);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "game/mission/AiPlayerPack.h"
 #include "game/mission/DamageDirectionIndicator.h"
+#include "game/mission/HitFeedback.h"
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
@@ -22,6 +23,7 @@ void RegisterMissionTypes() {
   ContentFieldKinds::RegisterObjectType<MissionComplete>();
   ContentFieldKinds::RegisterObjectType<SimplePlayerHealth>();
   ContentFieldKinds::RegisterObjectType<PauseMenu>();
+  ContentFieldKinds::RegisterObjectType<HitFeedback>();
   RegisterAiPlayerPack();
   RegisterMissionUiRecords();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/game/GameFixture.h"
+#include "engine/animation/Animator.h"
 #include "engine/content/Content.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
@@ -17,6 +18,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshHit.h"
 #include "engine/navigation/NavMeshPath.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -34,6 +36,7 @@
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/PlayerData.h"
+#include "game/weapon/HitCheck.h"
 #include "game/weapon/KillCamera.h"
 
 namespace sl::game {
@@ -284,6 +287,36 @@ TEST_F(GameScene, TheLastKillOpensTheRewardPanelAndItsClaimMovesToTheNextMission
   EXPECT_EQ(TextOf("Panel Canvas/Mission Complete/Body/Level Points"), "200/1400");
   Press("Panel Canvas/Mission Complete/Body/Claim");
   EXPECT_EQ(GameManager::MissionCount(), 2);
+}
+
+TEST_F(GameScene, ShotsThatHitShowTheirMarkerCallOutAndScoreAtTheReticle) {
+  Play(1, 2.0f);
+  Press("Panel Canvas/Start Panel/Window/Start");
+  app->RunFrames(2);
+  std::vector<EnemyHealth*> soldiers = FindObjectsOfType<EnemyHealth>();
+  ASSERT_GE(soldiers.size(), 3u);
+  // Through the soldier's own hit zones, as the rifle's ray delivers a shot.
+  auto shoot = [](EnemyHealth* s, HumanBodyBones bone, float damage) {
+    Transform* t = s->GetComponent<Animator>()->GetBoneTransform(bone);
+    Collider* c = t ? t->GetComponent<Collider>() : nullptr;
+    ASSERT_NE(c, nullptr);
+    c->GetComponent<HitCheck>()->HitCallback(c->transform()->position(), Vector3::forward, damage, c);
+  };
+  const std::string feedback = "HUD Canvas/HUD/Hit Feedback/";
+  shoot(soldiers[0], HumanBodyBones::Chest, 10.0f);
+  EXPECT_TRUE(Shown(feedback + "Marks/Hit Marker")) << "a wound";
+  EXPECT_FALSE(Shown(feedback + "Score"));
+  app->RunFor(1.5f);
+  shoot(soldiers[1], HumanBodyBones::Head, 40.0f);
+  EXPECT_TRUE(Shown(feedback + "Marks/Kill Marker"));
+  EXPECT_TRUE(Shown(feedback + "Head Shot"));
+  EXPECT_EQ(TextOf((feedback + "Head Shot").c_str()), "HEADSHOT");
+  EXPECT_EQ(TextOf((feedback + "Score").c_str()), "+60");
+  app->RunFor(1.5f);
+  shoot(soldiers[2], HumanBodyBones::Chest, 500.0f);
+  EXPECT_TRUE(Shown(feedback + "Marks/Kill Marker"));
+  EXPECT_FALSE(Shown(feedback + "Head Shot"));
+  EXPECT_EQ(TextOf((feedback + "Score").c_str()), "+40");
 }
 
 TEST_F(GameScene, AGarrisonThatFallsBeforeTheStartClosesTheBriefingUnderTheRewardPanel) {

@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFlash.h"
 #include "game/RegisterGameTypes.h"
 #include "tests/game/GameFixture.h"
 #include "tests/integration/ScreenLayout.h"
@@ -123,6 +124,12 @@ TEST_F(ScreenLayoutTest, EveryScreenReadsAtEachPhoneSize) {
     Press("START");
     app->RunFor(1.5f);
     Expect("play, mission 1");
+    // Every pop of the HUD at once (hit and kill markers, call-outs, scores), at their largest.
+    for (GameObject* go : World::Current().Objects())
+      if (UiFlash* f = go->GetComponent<UiFlash>()) f->Play();
+    app->Frame();
+    Expect("hit feedback, mission 1");
+    app->RunFor(1.5f);
     InputScript::Live().PressButton("Fire2");
     app->RunFor(1.0f);
     Expect("scope, mission 1");
