@@ -198,6 +198,7 @@ void Chevron(UiPainter& p, const Rect& r, const Color& c, float px) {
 }  // namespace
 
 float Image::ScreenRotation() const {
+  if (!gameObject()) return 0.0f;
   const Vector3 right = transform()->rotation() * Vector3::right;
   if (Mathf::Abs(right.x) < 1e-6f && Mathf::Abs(right.y) < 1e-6f) return 0.0f;
   return Mathf::Atan2(right.y, right.x);
