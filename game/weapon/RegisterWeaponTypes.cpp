@@ -36,9 +36,11 @@
 #include "game/weapon/RotateAroundCamera.h"
 #include "game/weapon/SceneAtmosphere.h"
 #include "game/weapon/SliderHandler.h"
+#include "game/weapon/ScopeReadout.h"
 #include "game/weapon/SniperScriptLPFP.h"
 #include "game/weapon/SpentCase.h"
 #include "game/weapon/TargetScript.h"
+#include "game/weapon/TimeScaleReadout.h"
 
 namespace sl::game {
 
@@ -52,6 +54,8 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<DumanPool>();
   ContentFieldKinds::RegisterObjectType<BulletScript>();
   ContentFieldKinds::RegisterObjectType<BulletTrace>();
+  ContentFieldKinds::RegisterObjectType<TimeScaleReadout>();
+  ContentFieldKinds::RegisterObjectType<ScopeReadout>();
   ContentFieldKinds::RegisterObjectType<Duman>();
   ContentFieldKinds::RegisterObjectType<Bulletparticle>();
   ContentFieldKinds::RegisterObjectType<SniperScriptLPFP>();

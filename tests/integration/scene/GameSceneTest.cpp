@@ -23,6 +23,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/RegisterGameTypes.h"
 #include "game/ai/CharacterEvent.h"
@@ -385,6 +386,10 @@ TEST_F(GameScene, TheReloadCutFramesTheSniperCharacterAtTheFiringPositionAndHand
     EXPECT_FALSE(director().CrossHair->gameObject()->activeSelf());
     ASSERT_TRUE(director().shootButton && director().GrenadeButton);
     EXPECT_FALSE(director().shootButton->activeSelf()) << "the cut takes the fire button away";
+    // ... and the rest of the play HUD: aim, reload, ammunition, the time readout, the zoom.
+    ASSERT_EQ(check->playHud.size(), 2u);
+    for (const auto& go : check->playHud) EXPECT_FALSE(go->activeSelf()) << go->name();
+    EXPECT_FALSE(director().zoomSlider->gameObject()->activeSelf());
 
     // The reload animation's event hands the view back to the first-person player.
     app->RunFor(3.0f);
@@ -395,6 +400,8 @@ TEST_F(GameScene, TheReloadCutFramesTheSniperCharacterAtTheFiringPositionAndHand
     EXPECT_TRUE(director().CrossHair->gameObject()->activeSelf());
     EXPECT_TRUE(director().shootButton->activeSelf());
     EXPECT_TRUE(director().GrenadeButton->activeSelf());
+    for (const auto& go : check->playHud) EXPECT_TRUE(go->activeSelf()) << go->name();
+    EXPECT_TRUE(director().zoomSlider->gameObject()->activeSelf());
     EXPECT_EQ(level().Player->gameObject()->layer(), 11);
   }
 }

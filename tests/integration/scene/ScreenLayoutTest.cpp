@@ -133,6 +133,14 @@ TEST_F(ScreenLayoutTest, EveryScreenReadsAtEachPhoneSize) {
     InputScript::Live().PressButton("Fire2");
     app->RunFor(1.0f);
     Expect("scope, mission 1");
+    // The time keys: the readout of the slowed time shows.
+    InputScript::Live().Press(KeyCode::Alpha2);
+    app->RunFrames(3);
+    InputScript::Live().Release(KeyCode::Alpha2);
+    Expect("scope at half speed, mission 1");
+    InputScript::Live().Press(KeyCode::Alpha1);
+    app->RunFrames(3);
+    InputScript::Live().Release(KeyCode::Alpha1);
     InputScript::Live().ReleaseButton("Fire2");
     app->RunFor(1.0f);
     ExpectEveryPanel("game");
