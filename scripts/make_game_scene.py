@@ -1008,11 +1008,12 @@ def start_objective(k, label):
                 comp("Idle", countEnemy=f"start{k}Count", IdleText=f"start{k}Title", additionalText=f"start{k}Hint"),
                 id=f"startObjective{k}", active=False, children=[
                     image("Back", STRETCH, ROW, "shape:rounded"),
-                    text("Count", at((0, 0.5), (12, 0), (150, 90), (0, 0.5)), "", size=46, bold=True, color=GOLD,
+                    # the count: "X9", or the time limit as the game writes it ("158.8s")
+                    text("Count", at((0, 0.5), (10, 0), (170, 90), (0, 0.5)), "", size=42, bold=True, color=GOLD,
                          id_=f"start{k}Count", wrap=False),
-                    text("Title", at((0, 1), (170, -12), (474, 46), (0, 1)), "", size=36, bold=True,
+                    text("Title", at((0, 1), (190, -12), (456, 46), (0, 1)), "", size=36, bold=True,
                          align="UpperLeft", id_=f"start{k}Title"),
-                    text("Hint", at((0, 0), (170, 10), (474, 76), (0, 0)), "", size=SMALL, color=DIM,
+                    text("Hint", at((0, 0), (190, 10), (456, 76), (0, 0)), "", size=SMALL, color=DIM,
                          align="LowerLeft", id_=f"start{k}Hint")])
 
 
@@ -1112,7 +1113,7 @@ def mission_complete_component():
                 nextmissionEnable=[k + 0.95 for k in range(8)], BarCount=[k + 1.0 for k in range(8)],
                 MissionCount=[f"missionMark{k}" for k in range(7)], speed=1.5, LevelSlider="levelSlider",
                 LevelBarCount=[k + 1.0 for k in range(8)], LevelCountText="levelCountText", LevelText="levelText",
-                GoldText="rewardGold", XPText="rewardCash", rewardPanel="rewardPanel",
+                GoldText="rewardGold", XPText="rewardCash", rewardPanel="rewardPanel", figuresText="missionFigures",
                 MissionCompleteAudio=["panelAudio", "countAudio1", "countAudio2", "countAudio3"])
 
 

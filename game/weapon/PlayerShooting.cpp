@@ -51,8 +51,10 @@ void PlayerShooting::Shoot() {
   // The aim is taken again here, so a shot goes where the rifle points after this frame's look.
   TrackAim();
   Transform* o = shotOrigin.get();
+  ++shotsFired;
   if (Collider* c = hitCollider_.get()) {
     HitCheck* zone = c->GetComponent<HitCheck>();
+    if (zone) ++shotsOnTarget;
     if (zone && !zone->Ufo) {
       // The puff first: the zone's owner may fall apart or go in the call.
       if (fleshEffect) fleshEffect->Instantiate(HitBullet.point, Quaternion::LookRotation(HitBullet.normal));

@@ -35,6 +35,8 @@ class PlayerShooting : public Component, public VibrationSwitch {
   std::shared_ptr<Template> shotEffect;                 // created for every shot that hits
   std::shared_ptr<Template> fleshEffect;                // created where a shot strikes a hit zone (a red puff)
   bool vibrator = false;                                // vibrate on every shot
+  int shotsFired = 0;                                   // shots of this mission
+  int shotsOnTarget = 0;                                // of them, shots that struck a hit zone
 
   // Slow-motion scales and waits (scaled seconds) on a car or barrel.
   static constexpr float kSlowScale1 = 0.6f, kSlowWait1 = 0.2f, kSlowScale2 = 0.4f, kSlowWait2 = 0.05f;

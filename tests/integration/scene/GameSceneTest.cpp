@@ -286,6 +286,9 @@ TEST_F(GameScene, TheLastKillOpensTheRewardPanelAndItsClaimMovesToTheNextMission
   EXPECT_LE(PlayerData::Gold(), 5);
   EXPECT_EQ(TextOf("Panel Canvas/Mission Complete/Body/Cash Reward/Amount"), std::to_string(40 * n));
   EXPECT_EQ(TextOf("Panel Canvas/Mission Complete/Body/Level Points"), "200/1400");
+  // Killed without a shot of the rifle, 2 frames after the start, complete 1 s later.
+  EXPECT_EQ(TextOf("Panel Canvas/Mission Complete/Body/Figures"),
+            "Kills " + std::to_string(n) + " \u00b7 Head shots 0 \u00b7 Accuracy 0% \u00b7 Time 00:01");
   Press("Panel Canvas/Mission Complete/Body/Claim");
   EXPECT_EQ(GameManager::MissionCount(), 2);
 }
