@@ -41,6 +41,7 @@ SCORES = {"KillScore": 40, "HeadShootScore": 60, "BarelScore": 15, "CarScore": 3
           "KillReward": 40, "BossReward": 100, "HeadShootReward": 60, "BarelReward": 15, "CarReward": 30,
           "TimeReward": 5}
 START_TIME = 30.0            # the time-limited missions' base; every timed spawn adds to it
+BULLET_CAMERA_KEY = "ToggleBulletCamera"  # the settings switch of the final kill's bullet camera
 
 # ---------------------------------------------------------------------------------------------
 # The town: streets (drawn only), buildings, walls, towers
@@ -762,7 +763,13 @@ def intro():
                   "KillCamera": {"Player": "sniper", "Weapon": "viewTarget", "anim": "sniper",
                                  "_CharacterEvent": "sniper/characterEvent", "Particle": "deathSmoke",
                                  "CamPoint": ["openingStation", "closeStation"]}}}}
-    return [rig, sniper, view, camera]
+    # the final kill's bullet, followed in slow motion; drawn over every other camera
+    bullet_cam = obj("Bullet Camera", id="bulletCamera", comps=[
+        comp("Camera", enabled=False, fieldOfView=45, nearClipPlane=0.05, farClipPlane=800, cullingMask=-8193,
+             depth=10),
+        comp("AudioListener", enabled=False),
+        comp("BulletCamera", timeScale=0.1, followDistance=2.4, sideOffset=0.6, height=0.3, holdSeconds=0.7)])
+    return [rig, sniper, view, camera, bullet_cam]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1164,7 +1171,8 @@ def pause_panel():
 
 # settings switches of the game scene: the saved key is the switch's object name
 SWITCHES = [("ToggleMusic", "Music", {"Audio": True}), ("ToggleHDGraphic", "HD graphics", {"Graphic": True}),
-            ("ToggleVibration", "Shot vibration", {"vibrator": True})]
+            ("ToggleVibration", "Shot vibration", {"vibrator": True}),
+            (BULLET_CAMERA_KEY, "Bullet camera", {})]
 
 
 def switch(key, label, y, flags):

@@ -18,6 +18,7 @@
 #include "game/mission/LevelController_Korvid.h"
 #include "game/progress/GameManager.h"
 #include "game/weapon/AutoTarget.h"
+#include "game/weapon/BulletCamera.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
 #include "game/weapon/HitPoll.h"
@@ -148,12 +149,18 @@ void InGame::FinisCount() {
   AllSpawnEnemyCount -= 1;
   if (AllSpawnEnemyCount <= 0 && !GameManager::isGameOver && !endStarted_) {
     endStarted_ = true;
+    // The final kill's bullet, followed in slow motion before the end-of-mission cut.
+    if (BulletCamera* cam = BulletCamera::instance.get()) cam->Play();
     StartCoroutine(EndSequence());
   }
   GameManager::SetScore(GameManager::score() + 1);
 }
 
 Coroutine InGame::EndSequence() {
+  while (BulletCamera* cam = BulletCamera::instance.get()) {
+    if (!cam->playing()) break;
+    co_await NextFrame();
+  }
   co_await WaitForSeconds(kEndDelay);
   LevelController_Korvid* lc = LevelController_Korvid::instance.get();
   if (lc && lc->Player) lc->Player->gameObject()->SetActive(false);

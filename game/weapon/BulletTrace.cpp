@@ -1,6 +1,7 @@
 #include "game/weapon/BulletTrace.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -18,6 +19,9 @@ void BulletTrace::Awake() {
 void BulletTrace::OnEnable() {
   launch_ = transform()->position();
   forced_ = false;
+  latest = this;
+  latestFrame = Time::frameCount;
+  ++launches;
   Show(0.0f);
 }
 

@@ -20,6 +20,11 @@ class BulletTrace : public Component {
   float revealDistance = 10.0f;  // flight before anything shows [Units: world, >= 0]
   float trailLength = 6.0f;      // longest tracer behind the bullet [Units: world, >= 0]
 
+  // The bullet launched last and the frame it went (a camera that follows the final shot).
+  static inline ObjectRef<BulletTrace> latest;
+  static inline int latestFrame = -1;
+  static inline long long launches = 0;  // bullets launched so far
+
   // Shown from here on, wherever the bullet is (a camera that follows the bullet).
   void Reveal() { forced_ = true; }
   // Flight so far [Units: world].

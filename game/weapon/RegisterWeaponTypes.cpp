@@ -6,6 +6,7 @@
 #include "game/weapon/AICharacterControl.h"
 #include "game/weapon/AimScript.h"
 #include "game/weapon/AutoTarget.h"
+#include "game/weapon/BulletCamera.h"
 #include "game/weapon/BulletPoll.h"
 #include "game/weapon/BulletScript.h"
 #include "game/weapon/BulletTrace.h"
@@ -54,6 +55,7 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<DumanPool>();
   ContentFieldKinds::RegisterObjectType<BulletScript>();
   ContentFieldKinds::RegisterObjectType<BulletTrace>();
+  ContentFieldKinds::RegisterObjectType<BulletCamera>();
   ContentFieldKinds::RegisterObjectType<TimeScaleReadout>();
   ContentFieldKinds::RegisterObjectType<ScopeReadout>();
   ContentFieldKinds::RegisterObjectType<Duman>();
