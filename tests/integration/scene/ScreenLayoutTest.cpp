@@ -1,6 +1,7 @@
 // Every screen of the game at three phone sizes, headless: the menu and its panels, the loading
-// screen, the briefing, play at the hip and through the scope, and every panel of each scene's
-// UI tree (an inactive element that fills the screen and holds a control). Each must read: no
+// screen, the briefing, play at the hip and through the scope, the hit feedback, and every panel
+// of each scene's UI tree (an inactive element that fills the screen and holds a control), each
+// panel on its own. Each must read: no
 // two texts or controls overlap, none leaves the screen or its own rectangle, no text is below
 // 3 % of the screen height, labels sit on their buttons, panels' buttons are large.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFlash.h"
+#include "engine/ui/UiSystem.h"
 #include "game/RegisterGameTypes.h"
 #include "tests/game/GameFixture.h"
 #include "tests/integration/ScreenLayout.h"
@@ -83,18 +85,38 @@ class ScreenLayoutTest : public test::GameFixture {
     }
     return out;
   }
-  // Shows each panel of the scene alone over the screen as it is, and checks it.
+  // Shows each panel of the scene on its own (everything else on the screen put away for the
+  // check: a panel opens over the screen it belongs to, which need not be this one) and checks it.
   void ExpectEveryPanel(const std::string& scene) {
     for (GameObject* panel : Panels()) {
       if (!panel->transform()->parent()->gameObject()->activeInHierarchy()) continue;
+      std::vector<GameObject*> hidden = Others(panel);
+      for (GameObject* go : hidden) go->SetActive(false);
+      UiSystem* ui = UiSystem::Get();
+      const bool controls = ui->showTouchControls;
+      ui->showTouchControls = false;
       panel->SetActive(true);
       app->Frame();
       Expect(scene + " panel " + panel->name());
       panel->SetActive(false);
+      for (GameObject* go : hidden) go->SetActive(true);
+      ui->showTouchControls = controls;
       app->Frame();
     }
   }
-
+  // What else is up on the screen: the other screen canvases, and the elements beside the
+  // panel's line of parents in its own canvas.
+  static std::vector<GameObject*> Others(GameObject* panel) {
+    std::vector<GameObject*> out;
+    Canvas* own = panel->GetComponent<RectTransform>()->canvas();
+    for (Canvas* c : UiSystem::Get()->SortedCanvases())
+      if (c != own && c->renderMode == RenderMode::ScreenSpaceOverlay && c->gameObject()->activeSelf())
+        out.push_back(c->gameObject());
+    for (Transform* t = panel->transform(); t->parent(); t = t->parent())
+      for (Transform* sibling : t->parent()->children())
+        if (sibling != t && sibling->gameObject()->activeSelf()) out.push_back(sibling->gameObject());
+    return out;
+  }
 };
 
 TEST_F(ScreenLayoutTest, EveryScreenReadsAtEachPhoneSize) {
