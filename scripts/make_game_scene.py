@@ -1176,7 +1176,7 @@ def pause_panel():
 
 # settings switches of the game scene: the saved key is the switch's object name
 SWITCHES = [("ToggleMusic", "Music", {"Audio": True}), ("ToggleHDGraphic", "HD graphics", {"Graphic": True}),
-            ("ToggleVibration", "Shot vibration", {"vibrator": True}),
+            ("ToggleVibration", "Vibrate on shots", {"vibrator": True}),
             (BULLET_CAMERA_KEY, "Bullet camera", {})]
 
 

@@ -1,4 +1,5 @@
-// The pop of a hit marker or a call-out, and shapes turned with their element.
+// The pop of a hit marker or a call-out, shapes turned with their element, and a toggle drawn
+// as a switch.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiFlash.h"
 #include "engine/ui/UiPainter.h"
 
@@ -61,11 +63,12 @@ TEST(UiFlash, PopsFadesAndHidesOnUnscaledTimeAndStartsOverWhenPlayedAgain) {
 class LineLog : public UiPainter {
  public:
   std::vector<std::pair<Vector2, Vector2>> lines;
+  std::vector<Vector2> circles;
   void FillRect(const Rect&, const Color&, float) override {}
   void StrokeRect(const Rect&, const Color&, float, float) override {}
   void FillFan(const std::vector<Vector2>&, const Color&) override {}
   void Line(const Vector2& a, const Vector2& b, const Color&, float) override { lines.emplace_back(a, b); }
-  void FillCircle(const Vector2&, float, const Color&) override {}
+  void FillCircle(const Vector2& c, float, const Color&) override { circles.push_back(c); }
   void Arc(const Vector2&, float, float, float, const Color&, float) override {}
   void FillSector(const Vector2&, float, float, float, const Color&) override {}
   void Vignette(const Rect&, const Color&, float) override {}
@@ -74,6 +77,20 @@ class LineLog : public UiPainter {
   void PushClip(const Rect&) override {}
   void PopClip() override {}
 };
+
+TEST(UiToggle, AsASwitchItsKnobSitsRightWhenOnAndLeftWhenOff) {
+  Application app;
+  auto* toggle = GameObject::Create("Vibration")->AddComponent<Toggle>();
+  toggle->style = ToggleStyle::Switch;
+  for (bool on : {true, false}) {
+    toggle->SetIsOnWithoutNotify(on);
+    LineLog log;
+    toggle->Paint(log, {0, 0, 200, 100}, 1.0f, 1.0f);
+    ASSERT_EQ(log.circles.size(), 1u);
+    EXPECT_NEAR(log.circles[0].x, on ? 150.0f : 50.0f, 1e-3f);
+    EXPECT_TRUE(log.lines.empty()) << "no check mark";
+  }
+}
 
 TEST(UiImage, AChevronTurnsWithItsElementToPointWhereItIsTurned) {
   struct Case {
