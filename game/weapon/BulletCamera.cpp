@@ -13,7 +13,7 @@
 namespace sl::game {
 
 namespace {
-constexpr float kLookAhead = 3.0f;  // the camera looks this far past the bullet [Units: world]
+constexpr float kLookAhead = 1.0f;  // the camera looks this far past the bullet [Units: world]
 constexpr float kMinSpeed = 1.0f;   // slower than this a bullet keeps its last direction [Units: world/s]
 }  // namespace
 
@@ -21,6 +21,7 @@ void BulletCamera::Reflect(TypeBuilder<BulletCamera>& t) {
   t.Field("view", &BulletCamera::view)
       .Field("timeScale", &BulletCamera::timeScale)
       .Field("followDistance", &BulletCamera::followDistance)
+      .Field("startDistance", &BulletCamera::startDistance)
       .Field("sideOffset", &BulletCamera::sideOffset)
       .Field("height", &BulletCamera::height)
       .Field("holdSeconds", &BulletCamera::holdSeconds)
@@ -73,13 +74,15 @@ void BulletCamera::LateUpdate() {
     Rigidbody* rb = b->GetComponent<Rigidbody>();
     if (rb && rb->velocity().magnitude() > kMinSpeed) direction_ = rb->velocity().normalized();
     else direction_ = b->transform()->forward();
-    last_ = b->transform()->position();
+    last_ = launch_ = b->transform()->position();
     if (const LevelView* level = GameController::Get<LevelView>()) {
       level->SetPlayHudActive(false);
       level->SetDeadFalseActive(false);
     }
     LevelView::SetCameraOn(view.get(), true);
     Time::timeScale = timeScale;
+    fixedStepBefore_ = Time::fixedDeltaTime;
+    Time::fixedDeltaTime = fixedStepBefore_ * timeScale;
     phase_ = Phase::Following;
     clock_ = 0.0f;
   }
@@ -87,7 +90,9 @@ void BulletCamera::LateUpdate() {
     BulletTrace* b = bullet_.get();
     if (b && b->gameObject()->activeInHierarchy() && clock_ < maxSeconds) {
       last_ = b->transform()->position();
-      Place(last_, direction_);
+      // Out in front of the rifle first, so the view starts past the player's own nest.
+      const float flown = Vector3::Dot(last_ - launch_, direction_);
+      Place(launch_ + direction_ * Mathf::Max(flown, startDistance), direction_);
       return;
     }
     // It struck (or went out of sight): hold on the point.
@@ -104,6 +109,7 @@ void BulletCamera::Finish() {
   if (!shown) return;
   LevelView::SetCameraOn(view.get(), false);
   Time::timeScale = 1.0f;
+  Time::fixedDeltaTime = fixedStepBefore_;
 }
 
 }  // namespace sl::game

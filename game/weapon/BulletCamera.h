@@ -4,7 +4,8 @@
 // time slowed, to where it strikes, holds there a moment and hands the view back (the
 // end-of-mission cut follows). A kill by anything but the rifle's bullet (a grenade, a barrel,
 // an empty bullet pool) plays nothing. The player switches it off in the settings (the saved
-// switch "ToggleBulletCamera", on unless set to 0).
+// switch "ToggleBulletCamera", on unless set to 0). While it plays the physics step shrinks
+// with the time scale, so the bullet moves a little every frame instead of leaping.
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/math/Vector3.h"
@@ -27,6 +28,7 @@ class BulletCamera : public Component {
   ObjectRef<Camera> view;         // the camera it drives; off while idle
   float timeScale = 0.1f;         // game speed while the bullet flies [Limit: (0, 1]]
   float followDistance = 2.4f;    // behind the bullet [Units: world]
+  float startDistance = 3.4f;     // the camera stays at least this far ahead of the rifle [Units: world]
   float sideOffset = 0.6f;        // to its right [Units: world]
   float height = 0.3f;            // above it [Units: world]
   float holdSeconds = 0.7f;       // on the struck point after the impact [Units: s, real]
@@ -52,6 +54,8 @@ class BulletCamera : public Component {
   long long launchesBefore_ = 0;  // bullets launched before the ask
   ObjectRef<BulletTrace> bullet_;
   Vector3 direction_ = Vector3::forward;
+  Vector3 launch_;
+  float fixedStepBefore_ = 0.0f;  // the physics step of normal speed, restored after
   Vector3 last_;
   float clock_ = 0.0f;  // real seconds in the current phase
 };

@@ -57,19 +57,28 @@ TEST_F(BulletCameraTest, TheFinalShotsBulletIsFollowedInSlowMotionToWhereItStrik
   ASSERT_TRUE(cam->playing());
   EXPECT_TRUE(camera->enabled());
   EXPECT_FLOAT_EQ(Time::timeScale, cam->timeScale);
-  // Just behind the bullet, looking the way it flies.
-  float behind = 0.0f;
+  // Just behind the bullet once it is out past the rifle, looking the way it flies; the bullet
+  // moves a little every frame, never in leaps.
+  float behind = 0.0f, leap = 0.0f, last = -1.0f;
   int frames = 0;
   while (cam->playing() && frames < 600) {
     GameObject* bullet = BulletTrace::latest->gameObject();
     if (bullet->activeSelf()) {
-      EXPECT_LT(camera->transform()->position().z, bullet->transform()->position().z);
+      const float z = bullet->transform()->position().z;
+      if (z > cam->startDistance + 0.6f) {
+        EXPECT_LT(camera->transform()->position().z, z);
+      }
       EXPECT_GT(camera->transform()->forward().z, 0.9f);
-      behind = Mathf::Max(behind, bullet->transform()->position().z);
+      // (the first frame still spends the time banked at normal speed)
+      if (last >= 0.0f && frames > 2) leap = Mathf::Max(leap, z - last);
+      last = z;
+      behind = Mathf::Max(behind, z);
     }
     app->Frame();
     ++frames;
   }
+  EXPECT_LT(leap, 1.5f);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f) << "the physics step is normal again";
   EXPECT_FALSE(cam->playing());
   EXPECT_GT(behind, 40.0f) << "followed most of the way to the target";
   EXPECT_GT(frames, 60) << "slowed down: the flight of 0.15 s takes well over a second";

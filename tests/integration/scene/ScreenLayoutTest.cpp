@@ -51,7 +51,6 @@ class ScreenLayoutTest : public test::GameFixture {
     test::ScreenLayout layout;
     EXPECT_FALSE(layout.items.empty()) << "nothing on the screen";
     for (const std::string& e : layout.Check()) ADD_FAILURE() << e;
-    if (getenv("DUMP")) for (auto& i : layout.items) printf("%s: %s %.0f,%.0f %.0fx%.0f px %.1f\n", screen.c_str(), i.path.c_str(), i.box.x, i.box.y, i.box.width, i.box.height, i.pixelSize);
   }
 
   // The active button whose label reads `label`.
