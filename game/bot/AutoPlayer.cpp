@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Profiler.h"
@@ -18,13 +19,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/bot/BotArmoury.h"
+#include "game/bot/BotExplosives.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
+#include "game/mission/StartCountdown.h"
+#include "game/mission/TPSBundleTimeTrial.h"
 #include "game/scenes/MainMenu_Korvid.h"
 #include "game/shop/ArmouryPanel.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/SniperScriptLPFP.h"
+#include "game/weapon/TargetScript.h"
 
 namespace sl::game {
 
@@ -64,6 +69,8 @@ const char* AutoPlayer::PhaseName(BotPhase p) {
     case BotPhase::CutAway: return "cut away";
     case BotPhase::CompletePanel: return "complete panel";
     case BotPhase::FailedPanel: return "failed panel";
+    case BotPhase::TrialStart: return "time trial start";
+    case BotPhase::TimeTrial: return "time trial";
   }
   return "?";
 }
@@ -126,7 +133,51 @@ void AutoPlayer::EndFrame() {
   Play(mission, dt);
 }
 
+bool AutoPlayer::TimeTrials() {
+  auto* countdown = FindObjectOfType<StartCountdown>();
+  auto* trial = countdown ? countdown->GetComponent<TPSBundleTimeTrial>() : nullptr;
+  if (!trial) return false;
+  bool running = countdown->enabled() || (trial->enabled() && (trial->isTimerRunning || trial->startPending()));
+  if (running) {
+    if (!trialRunning_) {
+      SetPhase(BotPhase::TimeTrial);
+      trialCleared_.clear();
+    }
+    trialRunning_ = true;
+    // A person remembers which targets of the run are done, though they rise again.
+    if (trial->isTimerRunning)
+      for (TargetScript* plate : FindObjectsOfType<TargetScript>())
+        if ((plate->isHit || plate->dead) &&
+            std::find(trialCleared_.begin(), trialCleared_.end(), plate->GetInstanceID()) == trialCleared_.end())
+          trialCleared_.push_back(plate->GetInstanceID());
+    return false;
+  }
+  if (trialRunning_) {
+    trialRunning_ = false;
+    ++trialsRun_;
+    Debug::Log("bot: time trial " + std::to_string(trialsRun_) + " in " + TPSBundleTimeTrial::Label(trial->totalTime) +
+               " s, best " + trial->bestTimeLabel + ", perfect " + trial->perfectTimeLabel);
+  }
+  if (trialsRun_ >= trialsWanted_) {
+    trialsDoneFor_ += Time::unscaledDeltaTime;
+    if (trialsDoneFor_ > tuning_.stopAfterTrials) Application::Quit();
+    return false;
+  }
+  SetPhase(BotPhase::TrialStart);
+  hands_.ReleaseAll();
+  if (phaseTime_ > tuning_.readSeconds && !waitingToLeave() && !hands_.tapBusy())
+    if (Button* start = BotEyes::ButtonCalling("Restart"); start && hands_.TapButton(start))
+      LeaveAfterTap(tuning_.retapTrial);
+  return true;
+}
+
+bool AutoPlayer::ClearedInTrial(const BotTarget& t) const {
+  return trialRunning_ && t.practice && t.owner &&
+         std::find(trialCleared_.begin(), trialCleared_.end(), t.owner->GetInstanceID()) != trialCleared_.end();
+}
+
 bool AutoPlayer::Panels(const MissionState& mission) {
+  if (trialsWanted_ > 0 && TimeTrials()) return true;
   if (!mission.level) return Menu();
   if (RatePrompt()) return true;
   if (mission.failedPanel) {
@@ -279,7 +330,7 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
   float bestScore = Mathf::Infinity;
   const std::vector<BotTarget>& all = Seen(!hasTarget_);
   for (const BotTarget& t : all) {
-    if (BotEyes::Down(t)) continue;
+    if (BotEyes::Down(t) || ClearedInTrial(t)) continue;
     Vector3 p = BotEyes::ZonePoint(AimZone(t));
     if (Vector3::Distance(from, p) > range || !ClearShot(t, from, p)) continue;
     // The nearest in the view first; one out of the view only when none is in it.
@@ -384,18 +435,57 @@ void AutoPlayer::Turn(const Vector3& forward, float yawErr, float pitchErr, bool
   hands_.Look(lastAxisX_, lastAxisY_);
 }
 
-bool AutoPlayer::TryGrenade(const Vector3& from) {
-  if (grenadeWait_ > 0.0f || target_.practice) return false;
+bool AutoPlayer::PickBarrel(const Vector3& from, float range) {
+  BotTarget barrel;
+  if (!BotExplosives::BarrelWorthAShot(Seen(false), from, range, barrel)) return false;
+  if (hasTarget_ && target_.barrel && target_.owner.get() == barrel.owner.get()) return true;
+  if (trace_) Debug::Log("bot: target the barrel at " + std::to_string(Vector3::Distance(from, barrel.position)));
+  target_ = barrel;
+  hasTarget_ = true;
+  unseen_ = sinceClear_ = settled_ = 0.0f;
+  reaction_ = tuning_.nearReactionFactor * skill_.reactionSeconds;
+  DrawAimError();
+  return true;
+}
+
+bool AutoPlayer::Grenade(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& forward, bool scoped, float dt) {
   TouchButton* control = TouchControls::FindButton("Grenade");
-  if (!control || !control->gameObject()->activeInHierarchy()) return false;
-  if (Vector3::Distance(from, target_.position) > tuning_.grenadeRange) return false;
-  int near = 0;
-  for (const BotTarget& t : Seen(false))
-    if (!BotEyes::Down(t) && Vector3::Distance(t.position, target_.position) < tuning_.grenadeGroupRadius) ++near;
-  if (near < tuning_.grenadeGroup) return false;
-  if (!hands_.TapControl("Grenade")) return false;
+  bool held = control && control->gameObject()->activeInHierarchy();
+  if (!throwing_) {
+    if (!held || grenadeWait_ > 0.0f || explosiveLook_ > 0.0f || target_.practice) return false;
+    // A group in cover; or, when nobody has been in a clear line for a while, whoever hides.
+    bool stuck = noTarget_ >= tuning_.stuckSeconds;
+    int least = stuck ? 1 : BotExplosives::kGroupSize;
+    float reach = stuck ? BotExplosives::kLongThrow : BotExplosives::kGrenadeReach;
+    if (!BotExplosives::GroupInCover(Seen(false), from, least, reach, grenadeAt_, grenadeGroup_)) return false;
+    throwing_ = true;
+    throwTime_ = 0.0f;
+  }
+  throwTime_ += dt;
+  // The grenade leaves from its spawn point, tilted up from the view by the spawn point's pitch.
+  Transform* spawn = rifle->grenadeSpawnPoint.get();
+  Vector3 start = spawn ? spawn->position() : from;
+  float tilt = spawn ? PitchOf(spawn->forward()) - PitchOf(forward) : 0.0f;
+  float pitch = 0.0f;
+  Vector3 aimAt = grenadeAt_ + Vector3::up * tuning_.throwAimHeight;
+  if (!held || throwTime_ > tuning_.throwGiveUp ||
+      !BotExplosives::ThrowPitch(start, aimAt, BotExplosives::kGrenadeSpeed, -Physics::gravity().y, pitch)) {
+    throwing_ = false;
+    grenadeWait_ = tuning_.throwGiveUp;
+    return false;
+  }
+  float yawErr = Mathf::DeltaAngle(YawOf(forward), YawOf(aimAt - start));
+  float pitchErr = pitch - tilt - PitchOf(forward);
+  Turn(forward, yawErr, pitchErr, scoped, dt);
+  if (std::sqrt(yawErr * yawErr + pitchErr * pitchErr) > tuning_.throwSteady || !hands_.TapControl("Grenade"))
+    return true;
+  if (trace_)
+    Debug::Log("bot: throws a grenade at " + std::to_string(grenadeGroup_) + " soldiers in cover " +
+               std::to_string(Vector3::Distance(from, grenadeAt_)) + " away");
   ++grenades_;
+  throwing_ = false;
   grenadeWait_ = tuning_.grenadeWait;
+  hasTarget_ = false;
   return true;
 }
 
@@ -446,11 +536,21 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
 
   const Vector3 from = origin->position();
   const Vector3 forward = origin->forward();
+  Image* scope = rifle->scopeImage();
+  bool scoped = scope && scope->gameObject()->activeInHierarchy();
+  explosiveLook_ -= dt;
+  if (skill_.usesExplosives && Grenade(rifle, from, forward, scoped, dt)) return;
+  const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : tuning_.defaultRange;
+  bool barrel = false;
+  if (skill_.usesExplosives && explosiveLook_ <= 0.0f) {
+    explosiveLook_ = tuning_.explosiveLook;
+    barrel = PickBarrel(from, range);
+  }
   if (!hasTarget_ || BotEyes::Down(target_)) {
     if (hasTarget_) DrawAimError();
     hasTarget_ = false;
     PickTarget(rifle);
-  } else if (fireWait_ <= 0.0f && settled_ <= 0.0f) {
+  } else if (fireWait_ <= 0.0f && settled_ <= 0.0f && !barrel && !target_.barrel) {
     // Between shots it looks again for someone nearer.
     PickTarget(rifle);
   }
@@ -494,25 +594,21 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
     Turn(forward, 0.0f, 0.0f, false, dt);
     return;
   }
-  Image* scope = rifle->scopeImage();
-  bool scoped = scope && scope->gameObject()->activeInHierarchy();
   if (err < tuning_.holdAimDegrees) hands_.HoldAim(true);
   Turn(forward, yawErr, pitchErr, scoped, dt, leadYaw, leadPitch);
-
-  if (err < tuning_.grenadeAimError && TryGrenade(from)) return;
 
   float tolerance = std::max(tuning_.minTolerance, tuning_.toleranceFactor * radius);
   settled_ = err < tolerance ? settled_ + dt : 0.0f;
   Image* ring = rifle->readinessRing();
   bool ready = !ring || ring->fillAmount >= 1.0f;
   if (!scoped || !ready || settled_ < skill_.settleSeconds || fireWait_ > 0.0f || hands_.tapBusy()) return;
-  const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : tuning_.defaultRange;
   if (BotEyes::FriendlyInLine(from, forward, range)) {
     ++heldForFriends_;
     settled_ = 0.0f;
     return;
   }
   if (hands_.TapControl("Fire1")) {
+    barrelShots_ += target_.barrel ? 1 : 0;
     if (trace_)
       Debug::Log("bot: fires at " + target_.owner->gameObject()->name() + " err " + std::to_string(err) + " tol " +
                  std::to_string(tolerance) + " d " + std::to_string(Vector3::Distance(from, point)) + " t " +

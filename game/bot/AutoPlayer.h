@@ -4,10 +4,12 @@
 // (BotArmoury: the best rifle and the next badge it can afford), buys a health kit when it can
 // afford one and starts the mission; in play it picks the nearest enemy it can see from
 // the firing position, turns towards it with the look axes at a human speed, raises the scope,
-// waits for the readiness ring and releases the fire control on the head or the chest; it
-// reloads an empty magazine, throws a grenade at a group, uses the health kit when hurt, never
-// fires with a civilian in the line, claims the reward after a mission and restarts after a
-// failure. Its own random stream (seeded per run) draws its aim errors, so the game's stream is
+// waits for the readiness ring and releases the fire control on the head or the chest. A barrel
+// with enemies around it comes first (one shot takes them all), and a group of soldiers gone to
+// ground together gets a grenade, thrown in an arc that lands on them (as do soldiers hiding out
+// of every line of fire once it has had nobody to shoot for a while). It reloads an empty
+// magazine, uses the health kit when hurt, never fires with a civilian in the line, claims the
+// reward after a mission and restarts after a failure. Its own random stream (seeded per run) draws its aim errors, so the game's stream is
 // its own. Its fixed habits are BotTuning, what its skill changes is BotSkill.
 #include <cstdint>
 #include <random>
@@ -35,6 +37,8 @@ enum class BotPhase {
   CutAway,        // the view is away from the player (a reload cut, a death)
   CompletePanel,  // the reward: it waits for the count-ups and claims
   FailedPanel,    // the failure: it restarts
+  TrialStart,     // the range between time trials: it taps TIME TRIAL
+  TimeTrial,      // a time trial counts down or runs
 };
 
 class AutoPlayer : public Subsystem {
@@ -50,12 +54,17 @@ class AutoPlayer : public Subsystem {
   const BotTuning& tuning() const { return tuning_; }
   // Logs its phases, targets, shots and the player's health.
   void SetTrace(bool on) { trace_ = on; }
+  // Runs this many time trials where the scene has one (the range): it taps the trial's start
+  // control, plays each run to its end and stops the application after the last.
+  void SetTimeTrials(int runs) { trialsWanted_ = runs; }
+  int timeTrialsRun() const { return trialsRun_; }
   BotPhase phase() const { return phase_; }
   // The phase as the trace writes it ("start panel").
   static const char* PhaseName(BotPhase p);
   int shotsFired() const { return shotsFired_; }
   int reloads() const { return reloads_; }
   int grenades() const { return grenades_; }
+  int barrelShots() const { return barrelShots_; }
   int healthKitsUsed() const { return heals_; }
   int starts() const { return starts_; }
   int claims() const { return claims_; }
@@ -84,6 +93,10 @@ class AutoPlayer : public Subsystem {
   // The open armoury page; false when it is not open.
   bool Armoury(const MissionState& mission);
   bool Menu();
+  // The range's time trials: true while it is busy with their controls.
+  bool TimeTrials();
+  // A practice target it has seen go down in the running trial.
+  bool ClearedInTrial(const BotTarget& t) const;
   bool RatePrompt();
   void FailedPanel();
   void CompletePanel(const MissionState& mission);
@@ -101,7 +114,11 @@ class AutoPlayer : public Subsystem {
   // The point to aim at on the current target, false when no zone has a clear line.
   bool AimPoint(const Vector3& from, Vector3& point, float& radiusDegrees);
   void DrawAimError();
-  bool TryGrenade(const Vector3& from);
+  // Makes a barrel with enemies around it the target; true when it did.
+  bool PickBarrel(const Vector3& from, float range);
+  // Looks for a group in cover to throw at, or turns the throw onto it and throws; true while
+  // the hands are busy with the throw.
+  bool Grenade(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& forward, bool scoped, float dt);
   // Turns by part of the error a frame, led by the target's motion across the view (degrees a frame).
   void Turn(const Vector3& forward, float yawErr, float pitchErr, bool scoped, float dt, float leadYaw = 0.0f,
             float leadPitch = 0.0f);
@@ -133,6 +150,11 @@ class AutoPlayer : public Subsystem {
   float noTarget_ = 0.0f;     // seconds without a target
   float errYaw_ = 0.0f, errPitch_ = 0.0f;  // this shot's aim error, degrees
   float reloadWait_ = 0.0f, healWait_ = 0.0f, grenadeWait_ = 0.0f, fireWait_ = 0.0f;
+  float explosiveLook_ = 0.0f;  // seconds to the next look for a barrel or a group in cover
+  bool throwing_ = false;       // turning a grenade throw onto grenadeAt_
+  Vector3 grenadeAt_;
+  int grenadeGroup_ = 0;        // soldiers in the group thrown at
+  float throwTime_ = 0.0f;      // seconds spent turning the throw
 
   // The target's motion across the view.
   const Component* leadOwner_ = nullptr;
@@ -145,8 +167,13 @@ class AutoPlayer : public Subsystem {
   float lastYaw_ = 0.0f, lastPitch_ = 0.0f;
   bool lastValid_ = false;
 
+  int trialsWanted_ = 0, trialsRun_ = 0;
+  bool trialRunning_ = false;
+  std::vector<int> trialCleared_;  // ids of the practice targets seen down in this run
+  float trialsDoneFor_ = 0.0f;     // seconds since the last run ended, once all have run
+
   int shotsFired_ = 0, reloads_ = 0, grenades_ = 0, heals_ = 0, starts_ = 0, claims_ = 0, restarts_ = 0,
-      bought_ = 0, heldForFriends_ = 0, riflesBought_ = 0, badgesBought_ = 0;
+      bought_ = 0, heldForFriends_ = 0, riflesBought_ = 0, badgesBought_ = 0, barrelShots_ = 0;
 };
 
 }  // namespace sl::game

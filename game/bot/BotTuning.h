@@ -20,6 +20,8 @@ struct BotTuning {
   float retapClaim = 25.0f;
   float retapStart = 4.5f;
   float retapOpeningView = 4.0f;
+  float retapTrial = 4.0f;            // ... and for a time trial's countdown to begin [Units: s]
+  float stopAfterTrials = 2.0f;       // the records stay on screen this long before the stop [Units: s]
   int ratePromptFrames = 20;          // looks for the rate prompt every this many frames
   int openingViewFrames = 10;         // looks for the opening view's start control this often
   int rifleLookFrames = 15;           // looks again for a missing rifle this often
@@ -29,11 +31,14 @@ struct BotTuning {
   float lowHealth = 45.0f;            // uses the health kit below this health
   float healWait = 3.0f;              // between two health-kit taps [Units: s]
   float reloadWait = 2.0f;            // between two reload taps [Units: s]
-  float grenadeWait = 8.0f;           // between two grenades [Units: s]
-  float grenadeRange = 60.0f;         // throws only at a target this near [Units: world]
-  float grenadeGroupRadius = 6.0f;    // enemies this near the target count as its group [Units: world]
-  int grenadeGroup = 3;               // throws at a group of at least this many
-  float grenadeAimError = 3.0f;       // throws only with the crosshair this near [Units: degrees]
+  float grenadeWait = 10.0f;          // between two grenades [Units: s]
+
+  // Explosives.
+  float explosiveLook = 0.5f;         // glances at the barrels and groups this often [Units: s]
+  float throwSteady = 1.0f;           // the throw leaves once the view is this close [Units: degrees]
+  float throwGiveUp = 3.0f;           // gives the throw up after turning this long [Units: s]
+  float throwAimHeight = 0.3f;        // throws at the soldiers' feet, this far up [Units: world]
+  float stuckSeconds = 6.0f;          // with no one to shoot this long, a grenade goes to those in hiding [Units: s]
 
   // Targets.
   float defaultRange = 150.0f;        // the shot's reach without a shooting component [Units: world]
