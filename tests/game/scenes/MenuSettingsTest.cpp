@@ -46,7 +46,7 @@ class MenuSettings : public test::GameFixture {
   }
   void ToMenu() {
     SceneManager::LoadScene(0);
-    app->RunFor(0.5f);
+    app->RunFor(1.5f);  // past the start-up splash
     ASSERT_EQ(SceneManager::GetActiveScene().name(), "Menu");
   }
 };
