@@ -39,7 +39,7 @@ SLIDER = (520, 44)
 VALUE_WIDTH = 150
 DARK = [0.1, 0.07, 0.04, 1]
 QUIET = [0.16, 0.13, 0.11, 0.92]
-OPAQUE_PANEL = ui.PANEL[:3] + [1.0]  # nothing behind shows through the rows
+OPAQUE_PANEL = ui.PANEL[:3] + [1.0]
 SWITCH_ON = [0.3, 0.69, 0.31, 1]
 SWITCH_OFF = [0.35, 0.33, 0.31, 1]
 
@@ -195,17 +195,16 @@ def panel():
                       [ui.call(ROOT_ID, "SetActive", False)], id_="close", size=LABEL_SIZE)
     texts.add("closeLabel", "KAPAT")
     sections = [section(i, rows, texts) for i, (_, _, rows) in enumerate(SECTIONS)]
-    trim = ui.image("Trim", ui.rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 8)), ui.GOLD)
-    window = ui.image("Window", ui.at((0.5, 0.5), (0, 0), WINDOW), OPAQUE_PANEL, "shape:rounded", raycast=True,
-                      children=[trim, title, close] + tabs(texts) + sections)
-    return ui.node("Settings Panel", ui.STRETCH,
-                   ui.comp("Image", color=[0, 0, 0, 0.62], sprite="", raycastTarget=True),
-                   ui.comp("SettingsPanel", sections=[f"section{i}" for i in range(len(SECTIONS))],
-                           tabs=[f"tab{i}" for i in range(len(SECTIONS))],
-                           tabLabels=[f"tab{i}Label" for i in range(len(SECTIONS))],
-                           tabOnColor=ui.GOLD, tabOffColor=QUIET, labelOnColor=DARK, labelOffColor=ui.INK),
-                   ui.comp("TextLangugae", Texts=texts.ids, StringsTurkish=texts.turkish),
-                   id=ROOT_ID, children=[window])
+    root = ui.window("Settings Panel", WINDOW, [title, close] + tabs(texts) + sections, id_=ROOT_ID, active=None)
+    body = root["children"][0]
+    body["components"][1]["fields"]["color"] = OPAQUE_PANEL  # the menu does not show through the rows
+    root["components"] += [
+        ui.comp("SettingsPanel", sections=[f"section{i}" for i in range(len(SECTIONS))],
+                tabs=[f"tab{i}" for i in range(len(SECTIONS))],
+                tabLabels=[f"tab{i}Label" for i in range(len(SECTIONS))],
+                tabOnColor=ui.GOLD, tabOffColor=QUIET, labelOnColor=DARK, labelOffColor=ui.INK),
+        ui.comp("TextLangugae", Texts=texts.ids, StringsTurkish=texts.turkish)]
+    return root
 
 
 def main():
