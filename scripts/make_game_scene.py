@@ -931,12 +931,15 @@ def hud():
                   trackColor=[0.08, 0.06, 0.05, 0.7], fillColor=[0.82, 0.2, 0.16, 1], handleColor=[0, 0, 0, 0],
                   disabledColor=[1, 1, 1, 1]), id="healthBar"),
     ])
-    # the aim speed: the look's sensitivity, on the right edge above the aim button
-    speed = node("Aim Speed", handed(at((1, 0), (-40, 600), (64, 280), (1, 0))),
+    # the aim speed: the look's sensitivity, on the right edge above the aim button, low and short
+    # enough that with the largest buttons (its place grown with theirs) it stays under the pause
+    # button; its value beside it on the side of the screen's middle, in either hand
+    speed = node("Aim Speed", handed(at((1, 0), (-40, 590), (64, 240), (1, 0))),
                  comp("Slider", minValue=1, maxValue=20, value=7, wholeNumbers=True, direction="BottomToTop",
                       trackColor=[0.05, 0.04, 0.03, 0.55], fillColor=[0.95, 0.76, 0.3, 0.85]),
                  comp("SliderHandler"), id="zoomSlider", children=[
-                     text("value", at((0.5, 1), (0, 10), (120, 46), (0.5, 0)), "7", size=40, bold=True),
+                     text("value", handed(at((0, 0.5), (-14, 0), (90, 46), (1, 0.5))), "7", size=40, bold=True,
+                          align="MiddleRight"),
                      text("Caption", at((0.5, 0), (0, -8), (150, 40), (0.5, 1)), "SPEED", size=SMALL, color=DIM)])
     pause = button("Pause", at((1, 1), (-30, -30), (96, 96), (1, 1)), "", ROW,
                    [call("pauseMenu", "Pause")], id_="pauseButton", children=[

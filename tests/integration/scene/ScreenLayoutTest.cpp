@@ -27,6 +27,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/RegisterGameTypes.h"
 #include "game/progress/PlayerSettings.h"
+#include "game/progress/SettingsApplier.h"
 #include "game/progress/SettingsPanel.h"
 #include "tests/game/GameFixture.h"
 #include "tests/integration/ScreenLayout.h"
@@ -162,12 +163,15 @@ TEST_F(ScreenLayoutTest, EveryScreenReadsAtEachPhoneSize) {
     // The player's layout of the controls: mirrored for the left hand, at the largest size.
     PlayerSettings::Set(Setting::LeftHanded, 1.0f);
     PlayerSettings::Set(Setting::ButtonSize, PlayerSettings::kLargeButtons);
+    SettingsApplier::ApplyTouchLayout();
     app->Frame();
     Expect("play, mission 1, left-handed, large buttons");
     PlayerSettings::Set(Setting::LeftHanded, 0.0f);
+    SettingsApplier::ApplyTouchLayout();
     app->Frame();
     Expect("play, mission 1, large buttons");
     PlayerSettings::ResetAll();
+    SettingsApplier::ApplyTouchLayout();
     app->Frame();
     // Every pop of the HUD at once (hit and kill markers, call-outs, scores), at their largest.
     for (GameObject* go : World::Current().Objects())
