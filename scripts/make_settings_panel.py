@@ -33,8 +33,10 @@ ROW_STEP = 124
 ROW_WIDTH = 1520
 OPTION = (210, 100)
 OPTION_GAP = 14
-PILL = (210, 100)
+PILL = (270, 100)
+PILL_TEXT = (160, 64)     # ON or OFF beside the knob: room for the longest (KAPALI)
 KNOB = 84
+KNOB_MARGIN = 8           # between the knob and the pill's end
 SLIDER = (520, 44)
 VALUE_WIDTH = 150
 DARK = [0.1, 0.07, 0.04, 1]
@@ -96,13 +98,14 @@ def row_node(name, y, label, label_id, control):
 
 def pill(id_, on_text, off_text, components, texts):
     """An on/off pill: its background, the component that drives it, ON and OFF, and the knob."""
+    text_x = KNOB / 2  # the middle of the part the knob leaves free, from the pill's middle
     return ui.node(id_, ui.at((1, 0.5), (-24, 0), PILL, (1, 0.5)),
                    ui.comp("Image", cid=f"{id_}Bg", color=SWITCH_OFF, sprite="shape:rounded", raycastTarget=True),
                    *components, id=id_, children=[
-                       ui.text("On", ui.at((0.5, 0.5), (-46, 0), (96, 64)), "ON", size=SMALL_SIZE, bold=True,
-                               id_=texts.add(f"{id_}On", on_text)),
-                       ui.text("Off", ui.at((0.5, 0.5), (46, 0), (96, 64)), "OFF", size=SMALL_SIZE, bold=True,
-                               id_=texts.add(f"{id_}Off", off_text)),
+                       ui.text("On", ui.at((0.5, 0.5), (-text_x, 0), PILL_TEXT), "ON", size=SMALL_SIZE, bold=True,
+                               wrap=False, id_=texts.add(f"{id_}On", on_text)),
+                       ui.text("Off", ui.at((0.5, 0.5), (text_x, 0), PILL_TEXT), "OFF", size=SMALL_SIZE, bold=True,
+                               wrap=False, id_=texts.add(f"{id_}Off", off_text)),
                        ui.image("Handle", ui.at((0.5, 0.5), (0, 0), (KNOB, KNOB)), [1, 1, 1, 1], "shape:circle",
                                 id_=f"{id_}Handle")])
 
@@ -112,14 +115,14 @@ def setting_switch(setting, texts):
     drive = [ui.comp("Button", onClick=[ui.call(id_, "Flip")]),
              ui.comp("SettingSwitch", setting=setting, background=f"{id_}Bg", handle=f"{id_}Handle",
                      onIcon=f"{id_}On", offIcon=f"{id_}Off", onColor=SWITCH_ON, offColor=SWITCH_OFF,
-                     handleOffset=8)]
+                     handleOffset=KNOB_MARGIN)]
     return pill(id_, "AÇIK", "KAPALI", drive, texts)
 
 
 def part_switch(name, flags, texts):
     drive = [ui.comp("Button", onClick=[ui.call(name, "Switching")]),
              ui.comp("ToggleController", isOn=True, onColorBg=SWITCH_ON, offColorBg=SWITCH_OFF,
-                     toggleBgImage=f"{name}Bg", toggle=name, handle=f"{name}Handle", handleOffset=8,
+                     toggleBgImage=f"{name}Bg", toggle=name, handle=f"{name}Handle", handleOffset=KNOB_MARGIN,
                      onIcon=f"{name}On", offIcon=f"{name}Off", speed=1.5, **flags)]
     return pill(name, "AÇIK", "KAPALI", drive, texts)
 

@@ -1,8 +1,8 @@
-// Every screen of the game at three phone sizes, headless: the menu and its panels, the loading
-// screen, the briefing, play at the hip and through the scope, the hit feedback, and every panel
-// of each scene's UI tree (an inactive element that fills the screen and holds a control), each
-// panel on its own (a settings panel on each of its pages), and play in the left-handed layout
-// with large buttons. Each must read: no two texts or controls overlap, none leaves the screen
+// Every screen of the game at three phone sizes, headless: the menu and its panels (in English
+// and in Turkish), the loading screen, the briefing, play at the hip and through the scope, the
+// hit feedback, and every panel of each scene's UI tree (an inactive element that fills the
+// screen and holds a control), each panel on its own (a settings panel on each of its pages),
+// and play in the left-handed layout with large buttons. Each must read: no two texts or controls overlap, none leaves the screen
 // or its own rectangle, no text is below 3 % of the screen height, labels sit on their buttons,
 // panels' buttons are large.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/services/Device.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -147,6 +148,15 @@ TEST_F(ScreenLayoutTest, EveryScreenReadsAtEachPhoneSize) {
     ASSERT_NE(ButtonLabelled("PLAY"), nullptr) << "the menu is up";
     Expect("menu");
     ExpectEveryPanel("menu");
+    // In Turkish, whose words run longer.
+    Device::Get().SetLanguage("Turkish");
+    SceneManager::LoadScene("Menu");
+    app->RunFor(0.5f);
+    Expect("menu in Turkish");
+    ExpectEveryPanel("menu in Turkish");
+    Device::Get().SetLanguage("English");
+    SceneManager::LoadScene("Menu");
+    app->RunFor(0.5f);
 
     // The loading screen covers the game scene's load.
     Press("PLAY");
