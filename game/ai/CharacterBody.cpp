@@ -32,6 +32,12 @@ std::shared_ptr<Material> MaterialFor(const Color& c) {
   return m;
 }
 
+// Every object from t down gets the tag.
+void TagBody(Transform* t, const std::string& tag) {
+  t->gameObject()->SetTag(tag);
+  for (Transform* child : t->children()) TagBody(child, tag);
+}
+
 void Draw(GameObject* go, const BodyPart& p) {
   auto* filter = go->AddComponent<MeshFilter>();
   Vector3 scale = p.size;
@@ -84,6 +90,9 @@ void CharacterBody::Reflect(TypeBuilder<CharacterBody>& t) {
   t.Field("character", &CharacterBody::character)
       .Field("colliderLayer", &CharacterBody::colliderLayer)
       .Field("hitZones", &CharacterBody::hitZones)
+      .Field("ufoZones", &CharacterBody::ufoZones)
+      .Field("ufoDamage", &CharacterBody::ufoDamage)
+      .Field("ufoHeadDamage", &CharacterBody::ufoHeadDamage)
       .Field("swingLimit", &CharacterBody::swingLimit)
       .Field("twistLimit", &CharacterBody::twistLimit);
 }
@@ -115,8 +124,14 @@ void CharacterBody::Awake() {
     // Bones are thick and slow next to their step: no sweep needed, and sweeps jar the joints.
     rb->SetCollisionDetectionMode(CollisionDetectionMode::Discrete);
     bodies[static_cast<size_t>(part.bone)] = rb;
-    if (hitZones) go->AddComponent<HitCheck>()->healthManager = health;
+    if (hitZones) {
+      auto* zone = go->AddComponent<HitCheck>();
+      zone->healthManager = health;
+      zone->Ufo = ufoZones;
+      if (ufoZones) zone->Damage = part.bone == HumanBodyBones::Head ? ufoHeadDamage : ufoDamage;
+    }
   }
+  if (body.root) TagBody(body.root->transform(), gameObject()->tag());
   // Each bone body hangs from the nearest bone above it that has one.
   for (int i = 0; i < kHumanBoneCount; ++i) {
     Rigidbody* rb = bodies[static_cast<size_t>(i)];
