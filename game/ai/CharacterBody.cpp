@@ -9,9 +9,11 @@
 #include "engine/animation/HumanoidBuilder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -88,6 +90,7 @@ void AddCollider(GameObject* go, const BodyPart& p) {
 
 void CharacterBody::Reflect(TypeBuilder<CharacterBody>& t) {
   t.Field("character", &CharacterBody::character)
+      .Field("variants", &CharacterBody::variants)
       .Field("colliderLayer", &CharacterBody::colliderLayer)
       .Field("hitZones", &CharacterBody::hitZones)
       .Field("ufoZones", &CharacterBody::ufoZones)
@@ -98,11 +101,13 @@ void CharacterBody::Reflect(TypeBuilder<CharacterBody>& t) {
 }
 
 void CharacterBody::Awake() {
-  if (built_ || character.empty()) return;
+  if (built_ || (character.empty() && variants.empty())) return;
   built_ = true;
+  const std::string& path =
+      variants.empty() ? character : variants[static_cast<size_t>(Random::Range(0, static_cast<int>(variants.size())))];
   CharacterDesc desc;
   std::string error;
-  if (!CharacterDesc::LoadFile(character, desc, &error)) {
+  if (!CharacterDesc::LoadFile(path, desc, &error)) {
     Debug::LogError(error);
     return;
   }
@@ -132,6 +137,11 @@ void CharacterBody::Awake() {
     }
   }
   if (body.root) TagBody(body.root->transform(), gameObject()->tag());
+  // A collider on the character's own object (an alien's, for the UFO's triggers) never meets its bones.
+  for (Collider* own : gameObject()->GetComponents<Collider>())
+    for (Rigidbody* rb : bodies)
+      if (rb)
+        if (Collider* bone = rb->GetComponent<Collider>()) Physics::IgnoreCollision(own, bone);
   // Each bone body hangs from the nearest bone above it that has one.
   for (int i = 0; i < kHumanBoneCount; ++i) {
     Rigidbody* rb = bodies[static_cast<size_t>(i)];

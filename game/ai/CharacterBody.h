@@ -7,6 +7,7 @@
 // alien's zones take no ray damage: only the visible bullet hurts them, for ufoDamage a hit
 // (ufoHeadDamage on the head). List it before the Animator and the AI so that they find the bones.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -17,6 +18,9 @@ class CharacterBody : public Component {
 
  public:
   std::string character;   // template path in the content folder, e.g. "characters/soldier.json"
+  // Looks to choose from, one at random per character built (character when empty). They share
+  // the template's name, by which a copy of a built character knows its body is there.
+  std::vector<std::string> variants;
   int colliderLayer = 12;  // layer of the bone colliders [Limit: 0-31]
   bool hitZones = true;    // a HitCheck on every bone collider
   bool ufoZones = false;   // the zones are an alien's (HitCheck.Ufo)

@@ -4,11 +4,18 @@
 #include "engine/content/ContentFieldKinds.h"
 #include "engine/content/RecordInfo.h"
 #include "game/ai/AdvanceCoverDecision.h"
+#include "game/ai/AiCAR_SU.h"
+#include "game/ai/CivilHealth.h"
+#include "game/ai/GunmanControl.h"
+#include "game/ai/UFOLine.h"
+#include "game/ai/UfoHealth.h"
+#include "game/ai/ZombiHealth.h"
 #include "game/ai/AlertManagement.h"
 #include "game/ai/AttackAction.h"
 #include "game/ai/BillboardManager.h"
 #include "game/ai/ClassStats.h"
 #include "game/ai/CharacterBody.h"
+#include "game/ai/CharacterPoses.h"
 #include "game/ai/CharacterEvent.h"
 #include "game/ai/ClearShotDecision.h"
 #include "game/ai/CoverLookup.h"
@@ -49,6 +56,7 @@
 namespace sl::game {
 
 void RegisterAiTypes() {
+  CharacterPoses::Register();
   ContentFieldKinds::RegisterObjectType<StateController>();
   ContentFieldKinds::RegisterObjectType<EnemyAnimation>();
   ContentFieldKinds::RegisterObjectType<EnemyHealth>();
@@ -63,6 +71,12 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<ShotTracer>();
   ContentFieldKinds::RegisterObjectType<CharacterEvent>();
   ContentFieldKinds::RegisterObjectType<LookCordinat>();
+  ContentFieldKinds::RegisterObjectType<AiCAR_SU>();
+  ContentFieldKinds::RegisterObjectType<CivilHealth>();
+  ContentFieldKinds::RegisterObjectType<GunmanControl>();
+  ContentFieldKinds::RegisterObjectType<UFOLine>();
+  ContentFieldKinds::RegisterObjectType<UfoHealth>();
+  ContentFieldKinds::RegisterObjectType<ZombiHealth>();
 
   auto& r = TypeRegistry::Instance();
   r.Register<State>();
