@@ -1,19 +1,16 @@
 #include "game/ai/GunmanControl.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
-#include "engine/math/Mathf.h"
-#include "engine/navigation/NavMesh.h"
 #include "game/ai/AiSceneLinks.h"
 #include "game/ai/StateController.h"
+#include "game/ai/SurroundTarget.h"
 #include "game/weapon/AICharacterControl.h"
 #include "game/weapon/AutoTarget.h"
 
 namespace sl::game {
 
 void GunmanControl::Reflect(TypeBuilder<GunmanControl>& t) {
-  t.Field("guardRadius", &GunmanControl::guardRadius)
+  t.Field("started", &GunmanControl::started)
       .Field("reached", &GunmanControl::reached)
       .Field("fighting", &GunmanControl::fighting);
 }
@@ -22,22 +19,14 @@ void GunmanControl::Awake() {
   controller_ = GetComponent<StateController>();
   walker_ = GetComponent<AICharacterControl>();
   steer_ = GetComponent<AutoTarget>();
+  surround_ = GetComponent<SurroundTarget>();
   // The player is his enemy as a soldier's: the spawn gives him a hostage, not a foe.
   if (StateController* c = controller_.get(); c && !c->aimTarget) c->aimTarget = AiSceneLinks::Player();
 }
 
 void GunmanControl::Start() {
   if (StateController* c = controller_.get()) startState_ = c->currentState;
-}
-
-void GunmanControl::OnDestroy() {
-  if (GameObject* spot = guardSpot_.get()) Object::Destroy(spot);
-}
-
-bool GunmanControl::HeadingForTarget() const {
-  const AICharacterControl* w = walker_.get();
-  const AutoTarget* s = steer_.get();
-  return w && s && !s->autotarget.empty() && w->target.get() && w->target.get() == s->autotarget[0].get();
+  if (AICharacterControl* w = walker_.get(); w && !started) w->SetEnabled(false);
 }
 
 void GunmanControl::Update() {
@@ -48,36 +37,26 @@ void GunmanControl::Update() {
     return;
   }
   AICharacterControl* w = walker_.get();
-  if (reached || !w || !w->arrived() || !HeadingForTarget()) return;
+  if (!started) {
+    Transform* player = c ? c->aimTarget.get() : nullptr;
+    if (!player || !player->gameObject()->activeInHierarchy()) return;
+    started = true;
+    if (w) w->SetEnabled(true);
+  }
+  if (reached) return;
+  const AutoTarget* s = steer_.get();
+  Transform* hostage = s && !s->autotarget.empty() ? s->autotarget[0].get() : nullptr;
+  bool there = surround_ ? surround_->reached() : w && hostage && w->arrived() && w->target.get() == hostage;
+  if (!there) return;
   reached = true;
   AiSceneLinks::QorxmaqStart();
-  TakeGuardPlace(w->target.get());
 }
 
 void GunmanControl::StartFighting() {
   fighting = true;
   if (AICharacterControl* w = walker_.get()) w->SetEnabled(false);
   if (AutoTarget* s = steer_.get()) s->SetEnabled(false);
-}
-
-void GunmanControl::TakeGuardPlace(Transform* target) {
-  const Vector3 centre = target->position();
-  Vector3 away = transform()->position() - centre;
-  away.y = 0.0f;
-  if (away.magnitude() >= guardRadius) return;
-  if (away.magnitude() < kSameSpot) {
-    // Gunmen put down at the target itself fan out, each a golden angle on from the last.
-    static int fanned = 0;
-    float yaw = Mathf::Deg2Rad * kGoldenAngle * static_cast<float>(fanned++);
-    away = {std::sin(yaw), 0.0f, std::cos(yaw)};
-  }
-  Vector3 spot = centre + away.normalized() * guardRadius;
-  NavMeshHit hit;
-  if (NavMesh::SamplePosition(spot, hit, kSpotSearch, NavMesh::AllAreas)) spot = hit.position;
-  GameObject* place = GameObject::Create(gameObject()->name() + " Guard Place");
-  place->transform()->SetPosition(spot);
-  guardSpot_ = place;
-  if (AICharacterControl* w = walker_.get()) w->SetTarget(place->transform());
+  if (SurroundTarget* r = surround_.get()) r->SetEnabled(false);
 }
 
 }  // namespace sl::game

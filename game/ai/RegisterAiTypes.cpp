@@ -7,6 +7,7 @@
 #include "game/ai/AiCAR_SU.h"
 #include "game/ai/CivilHealth.h"
 #include "game/ai/GunmanControl.h"
+#include "game/ai/SurroundTarget.h"
 #include "game/ai/UFOLine.h"
 #include "game/ai/UfoHealth.h"
 #include "game/ai/ZombiHealth.h"
@@ -74,6 +75,7 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<AiCAR_SU>();
   ContentFieldKinds::RegisterObjectType<CivilHealth>();
   ContentFieldKinds::RegisterObjectType<GunmanControl>();
+  ContentFieldKinds::RegisterObjectType<SurroundTarget>();
   ContentFieldKinds::RegisterObjectType<UFOLine>();
   ContentFieldKinds::RegisterObjectType<UfoHealth>();
   ContentFieldKinds::RegisterObjectType<ZombiHealth>();
