@@ -106,6 +106,7 @@ void CivilHealth::TakeDamage(const Vector3& location, const Vector3& direction, 
   if (dead) return;
   // A mission already won, or lost to something else, stays as it is.
   if (!failed_ && (GameManager::isGameOver || AiSceneLinks::MissionWon())) return;
+  if (cause_ == Cause::Shot) ++shotHits_;
   if (headshot && IsHead(bodyPart)) {
     AiSceneLinks::KillEnemeySound(true);
     damage *= kHeadShotFactor;

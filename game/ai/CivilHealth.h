@@ -63,6 +63,8 @@ class CivilHealth : public HealthManager {
   void RemoveAllForces();
   // The hostage is killed by its captors: 100 damage from `from`; the panel says it was executed.
   void Execute(const Vector3& from);
+  // Hits taken from shots and blasts (not the bleeding out nor an execution).
+  int shotHits() const { return shotHits_; }
 
   void Awake() override;
   void Start() override;
@@ -72,6 +74,7 @@ class CivilHealth : public HealthManager {
   enum class Cause { Shot, BledOut, Executed };
   Cause cause_ = Cause::Shot;
   bool failed_ = false;  // this civilian has failed the mission
+  int shotHits_ = 0;
   // True when the struck collider sits on the head bone.
   bool IsHead(Collider* bodyPart) const;
   // The failure steps of a first hurt: the view, the game-over flag and the panel later.

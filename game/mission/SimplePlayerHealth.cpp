@@ -44,6 +44,8 @@ void SimplePlayerHealth::Reflect(TypeBuilder<SimplePlayerHealth>& t) {
   t.Field("Killer", &SimplePlayerHealth::Killer);
   t.Field("UFO", &SimplePlayerHealth::UFO);
   t.Field("lastclickTime", &SimplePlayerHealth::lastclickTime);
+  t.Field("failTitle", &SimplePlayerHealth::failTitle);
+  t.Field("failReason", &SimplePlayerHealth::failReason);
   t.Method("hitSound", &SimplePlayerHealth::hitSound);
   t.Method("Alarm", &SimplePlayerHealth::Alarm);
   t.Method("AlarmTake", &SimplePlayerHealth::AlarmTake);
@@ -169,8 +171,8 @@ void SimplePlayerHealth::gameOver() {
   Firebase_Analytics::SelectContent("Dead", "Mission " + Str(GameManager::MissionCount()));
   LevelController_Korvid* lc = LevelController_Korvid::instance.get();
   if (!lc) return;
-  if (lc->DeadMainText) lc->DeadMainText->SetText("You died");
-  if (lc->DeadAciqlamaText) lc->DeadAciqlamaText->SetText("Your mission has failed.");
+  if (lc->DeadMainText) lc->DeadMainText->SetText(failTitle);
+  if (lc->DeadAciqlamaText) lc->DeadAciqlamaText->SetText(failReason);
   lc->MissionFailed();
 }
 
