@@ -11,6 +11,7 @@ std::string Summary::ToJson() const {
   j["missions_failed"] = missionsFailed;
   j["kills"] = kills;
   j["head_shots"] = headShots;
+  j["protected_hit"] = protectedHit;
   j["gold"] = gold;
   j["cash"] = cash;
   j["level"] = level;
@@ -25,7 +26,8 @@ std::string Summary::ToJson() const {
                     {"head_shots", m.headShots},
                     {"seconds", m.seconds},
                     {"gold", m.gold},
-                    {"cash", m.cash}});
+                    {"cash", m.cash},
+                    {"protected_hit", m.protectedHit}});
   }
   j["missions"] = rows;
   return j.dump();

@@ -13,6 +13,7 @@ struct MissionRow {
   double seconds = 0.0;
   int gold = 0;
   int cash = 0;
+  int protectedHit = 0;  // civilians and police officers hit
 };
 
 struct Summary {
@@ -27,6 +28,7 @@ struct Summary {
   long long frames = 0;
   double meanFrameMs = 0.0;
   double worstFrameMs = 0.0;
+  int protectedHit = 0;  // civilians and police officers hit, over all missions
   std::vector<MissionRow> missions;
 
   std::string ToJson() const;

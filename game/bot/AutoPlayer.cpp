@@ -40,6 +40,12 @@ constexpr float kPanelDelay = 1.0f;     // a person reads a panel before tapping
 constexpr float kClaimAfterReward = 5.0f;  // the count-ups run after the reward
 constexpr float kClaimAnyway = 25.0f;
 constexpr float kLowHealth = 45.0f;
+constexpr float kOutOfView = 1000.0f;      // a target out of the view counts this much farther
+constexpr float kFleeingFirst = 10000.0f;  // a fleeing alien counts this much nearer
+constexpr float kGrenadeReach = 30.0f;     // no grenade with a protected character this near the target
+constexpr float kFriendMargin = 0.35f;     // clearance kept from civilians along the shot [Units: world]
+constexpr float kBlockedSeconds = 2.0f;    // a target held back for a civilian is left alone this long
+constexpr float kHandLatency = (BotHands::kTapFrames - 1) / 60.0f;  // from the decision to the shot leaving [Units: s]
 
 }  // namespace
 
@@ -204,24 +210,26 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
     Vector3 p = BotEyes::ZonePoint(zone);
     float d = Vector3::Distance(from, p);
     if (d > range) continue;
-    bool clear = BotEyes::ClearLine(from, p, t) || (t.head.get() && BotEyes::ClearLine(from, BotEyes::ZonePoint(t.head.get()), t));
+    if (t.owner.get() == blocked_ && Time::unscaledTime < blockedUntil_) continue;
+    bool clear = SafeLine(from, p, t) || (t.head.get() && SafeLine(from, BotEyes::ZonePoint(t.head.get()), t));
     if (!clear) continue;
-    // The nearest in the view first; one out of the view only when none is in it.
-    float score = d + (BotEyes::InView(cam, p) ? 0.0f : 1000.0f);
+    // The nearest in the view first; one out of the view only when none is in it. An alien
+    // running for its ship comes before everyone.
+    float score = d + (BotEyes::InView(cam, p) ? 0.0f : kOutOfView) - (t.fleeing ? kFleeingFirst : 0.0f);
     if (score < bestScore) {
       bestScore = score;
       best = &t;
     }
   }
-  // Keeps to the one it has unless another is clearly nearer.
-  if (best && hasTarget_ && best->owner.get() != target_.owner.get() && !BotEyes::Down(target_)) {
+  // Keeps to the one it has unless another is clearly nearer (or flees).
+  if (best && !best->fleeing && hasTarget_ && best->owner.get() != target_.owner.get() && !BotEyes::Down(target_)) {
     for (const BotTarget& t : all)
       if (t.owner.get() == target_.owner.get()) {
         const Collider* zone = t.chest.get() ? t.chest.get() : t.head.get();
         Vector3 p = BotEyes::ZonePoint(zone);
         bool clear = BotEyes::ClearLine(from, p, t) ||
                      (t.head.get() && BotEyes::ClearLine(from, BotEyes::ZonePoint(t.head.get()), t));
-        float keep = Vector3::Distance(from, p) + (BotEyes::InView(cam, p) ? 0.0f : 1000.0f);
+        float keep = Vector3::Distance(from, p) + (BotEyes::InView(cam, p) ? 0.0f : kOutOfView);
         if ((clear || sinceClear_ < 0.5f) && bestScore > 0.7f * keep) best = &t;
         break;
       }
@@ -265,8 +273,8 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
 bool AutoPlayer::AimPoint(const Vector3& from, Vector3& point, float& radiusDegrees) {
   const Collider* head = target_.head.get();
   const Collider* chest = target_.chest.get();
-  bool headClear = head && BotEyes::ClearLine(from, BotEyes::ZonePoint(head), target_);
-  bool chestClear = chest && BotEyes::ClearLine(from, BotEyes::ZonePoint(chest), target_);
+  bool headClear = head && SafeLine(from, BotEyes::ZonePoint(head), target_);
+  bool chestClear = chest && SafeLine(from, BotEyes::ZonePoint(chest), target_);
   // The head when its hand is steady enough for it, else the bigger chest.
   if (headClear && (!chestClear || AngularRadius(head, from) > 1.3f * skill_.aimErrorDegrees)) {
     point = BotEyes::ZonePoint(head);
@@ -279,6 +287,28 @@ bool AutoPlayer::AimPoint(const Vector3& from, Vector3& point, float& radiusDegr
     return true;
   }
   return false;
+}
+
+bool AutoPlayer::SafeLine(const Vector3& from, const Vector3& point, const BotTarget& t) const {
+  return BotEyes::ClearLine(from, point, t) &&
+         !BotEyes::ProtectedNearLine(from, point - from, Vector3::Distance(from, point), kFriendMargin);
+}
+
+Vector3 AutoPlayer::Lead(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& point, float dt) {
+  // The point's motion, smoothed over a few frames.
+  if (pointOwner_ == target_.owner.get() && dt > 0.0f) {
+    Vector3 v = (point - lastPoint_) / dt;
+    pointVelocity_ = pointVelocity_ * 0.8f + v * 0.2f;
+  } else {
+    pointVelocity_ = Vector3::zero;
+  }
+  pointOwner_ = target_.owner.get();
+  lastPoint_ = point;
+  if (!target_.bulletOnly) return point;
+  // Only the visible bullet hurts it: aim where it will be when the bullet arrives.
+  float speed = rifle->bulletForce > 0.0f ? rifle->bulletForce : 1.0f;
+  float flight = Vector3::Distance(from, point) / speed + kHandLatency;
+  return point + pointVelocity_ * flight;
 }
 
 void AutoPlayer::Turn(const Vector3&, const Vector3& forward, float yawErr, float pitchErr, bool scoped, float dt,
@@ -316,7 +346,7 @@ bool AutoPlayer::TryGrenade(SniperScriptLPFP* rifle, const Vector3& from) {
   int near = 0;
   for (const BotTarget& t : Seen(false))
     if (!BotEyes::Down(t) && Vector3::Distance(t.position, target_.position) < 6.0f) ++near;
-  if (near < 3) return false;
+  if (near < 3 || BotEyes::ProtectedNear(target_.position, kGrenadeReach)) return false;
   (void)rifle;
   if (!hands_.TapControl("Grenade")) return false;
   ++grenades_;
@@ -340,6 +370,14 @@ void AutoPlayer::Play(float dt) {
     return;
   }
   SetPhase("play");
+
+  // Squeezing the trigger: the view holds still until the shot has left.
+  if (squeeze_ > 0) {
+    --squeeze_;
+    hands_.Look(0.0f, 0.0f);
+    lastAxisX_ = lastAxisY_ = 0.0f;
+    return;
+  }
 
   // A fire control left latched (toggle mode) fires on the second tap.
   if (TouchButton* fire = TouchControls::FindButton("Fire1"))
@@ -393,6 +431,7 @@ void AutoPlayer::Play(float dt) {
   noTarget_ = 0.0f;
   unseen_ = 0.0f;
   sinceClear_ = 0.0f;
+  point = Lead(rifle, from, point, dt);
 
   Vector3 want = (point - from).normalized();
   // How far the point moved across the view since the last frame (a walking soldier).
@@ -430,12 +469,30 @@ void AutoPlayer::Play(float dt) {
   Image* ring = rifle->readinessRing();
   bool ready = !ring || ring->fillAmount >= 1.0f;
   if (!scoped || !ready || settled_ < skill_.settleSeconds || fireWait_ > 0.0f || hands_.tapBusy()) return;
-  if (BotEyes::FriendlyInLine(from, forward, rifle->playerShooting ? rifle->playerShooting->weaponRange : 150.0f)) {
+  const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : 150.0f;
+  if (BotEyes::FriendlyInLine(from, forward, range) ||
+      BotEyes::ProtectedNearLine(from, forward, Vector3::Distance(from, point), kFriendMargin)) {
     ++heldForFriends_;
+    if (trace_) Debug::Log("bot: holds fire, a civilian near the line to " + target_.owner->gameObject()->name());
+    // Someone else for a while: this one may come clear.
+    blocked_ = target_.owner.get();
+    blockedUntil_ = Time::unscaledTime + kBlockedSeconds;
+    hasTarget_ = false;
     settled_ = 0.0f;
     return;
   }
   if (hands_.TapControl("Fire1")) {
+    // No more turning from this frame's look until the release fires.
+    hands_.Look(0.0f, 0.0f);
+    lastAxisX_ = lastAxisY_ = 0.0f;
+    squeeze_ = BotHands::kTapFrames;
+    if (trace_) {
+      RaycastHit hit;
+      std::string meets = Physics::Raycast(from, forward, hit, range, PlayerShooting::instance ? PlayerShooting::instance->shotMask.value : Physics::DefaultRaycastLayers)
+                              ? hit.collider->gameObject()->name() + " of " + hit.collider->transform()->root()->gameObject()->name()
+                              : std::string("nothing");
+      Debug::Log("bot: the line meets " + meets);
+    }
     if (trace_)
       Debug::Log("bot: fires at " + target_.owner->gameObject()->name() + " err " +
                  std::to_string(err) + " tol " + std::to_string(tolerance) + " d " +

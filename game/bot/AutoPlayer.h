@@ -4,8 +4,10 @@
 // starts the mission; in play it picks the nearest enemy it can see from the firing position,
 // turns towards it with the look axes at a human speed, raises the scope, waits for the
 // readiness ring and releases the fire control on the head or the chest; it reloads an empty
-// magazine, throws a grenade at a group, uses the health kit when hurt, never fires with a
-// civilian in the line, claims the reward after a mission and restarts after a failure.
+// magazine, throws a grenade at a group far from civilians, uses the health kit when hurt, never
+// fires with a civilian or police officer in the line, leads an alien (only the visible bullet hurts it) and
+// shoots an alien running for its ship before anyone else, claims the reward after a mission and
+// restarts after a failure.
 // Its own random stream (seeded per run) draws its aim errors, so the game's stream is its own.
 #include <cstdint>
 #include <random>
@@ -56,6 +58,10 @@ class AutoPlayer : public Subsystem {
   bool AimPoint(const Vector3& from, Vector3& point, float& radiusDegrees);
   void DrawAimError();
   bool TryGrenade(SniperScriptLPFP* rifle, const Vector3& from);
+  // A clear line to the point that passes no civilian or police officer closely.
+  bool SafeLine(const Vector3& from, const Vector3& point, const BotTarget& t) const;
+  // Where to aim at the target's point: ahead of it when only the visible bullet hurts it.
+  Vector3 Lead(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& point, float dt);
   // Turns by part of the error a frame, led by the target's motion across the view (degrees a frame).
   void Turn(const Vector3& from, const Vector3& forward, float yawErr, float pitchErr, bool scoped, float dt,
             float leadYaw = 0.0f, float leadPitch = 0.0f);
@@ -85,11 +91,21 @@ class AutoPlayer : public Subsystem {
   float noTarget_ = 0.0f;     // seconds without a target
   float errYaw_ = 0.0f, errPitch_ = 0.0f;  // this shot's aim error, degrees
   float reloadWait_ = 0.0f, healWait_ = 0.0f, grenadeWait_ = 0.0f, fireWait_ = 0.0f;
+  int squeeze_ = 0;           // frames the view holds still for the shot being fired
 
   // The target's motion across the view.
   const Component* leadOwner_ = nullptr;
   bool leadValid_ = false;
   float lastWantYaw_ = 0.0f, lastWantPitch_ = 0.0f, leadYaw_ = 0.0f, leadPitch_ = 0.0f;
+
+  // A target held back because a civilian stood near the line, until then.
+  const Component* blocked_ = nullptr;
+  float blockedUntil_ = 0.0f;
+
+  // The aim point's motion, for the bullet's lead.
+  const Component* pointOwner_ = nullptr;
+  Vector3 lastPoint_;
+  Vector3 pointVelocity_;
 
   // The look response it has learnt: degrees of turn per unit of axis.
   float gainX_ = 0.5f, gainY_ = 0.3f;

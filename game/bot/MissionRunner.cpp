@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
+#include "game/ai/CivilHealth.h"
 #include "game/weapon/NamedAccess.h"
 
 namespace sl::game {
@@ -52,12 +53,16 @@ void MissionRunner::OnSceneLoaded(Scene&) {
 
 void MissionRunner::Close(const std::string& result) {
   current_.result = result;
+  current_.protectedHit = 0;
+  for (CivilHealth* h : FindObjectsOfType<CivilHealth>(true))
+    if (h->shotHits() > 0) ++current_.protectedHit;
   current_.seconds = sceneSeconds_;
   records_.push_back(current_);
   closed_ = true;
   Debug::Log("Mission " + std::to_string(current_.mission) + " " + result + ": " + std::to_string(current_.kills) +
              " kills, " + std::to_string(current_.headShots) + " head shots, " +
              std::to_string(static_cast<int>(current_.seconds)) + " s" +
+             (current_.protectedHit ? ", " + std::to_string(current_.protectedHit) + " protected hit" : "") +
              (settings_.memoryMb ? ", memory " + std::to_string(static_cast<int>(settings_.memoryMb())) + " MB" : ""));
 }
 
