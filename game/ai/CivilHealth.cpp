@@ -10,19 +10,34 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ai/AiSceneLinks.h"
 #include "game/ai/CharacterRemains.h"
 #include "game/ai/HealthBillboardManager.h"
+#include "game/ai/MissionEvents.h"
+#include "game/links/GameController.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundManager.h"
 #include "game/weapon/KillCamera.h"
+#include "game/weapon/LevelControl.h"
+#include "game/weapon/LevelView.h"
+#include "game/weapon/PlayerCheck.h"
 
 namespace sl::game {
 
 namespace {
 
 constexpr int kHitLayer = 3;
+
+MissionEvents* Director() { return GameController::Get<MissionEvents>(); }
+LevelControl* Level() { return GameController::Get<LevelControl>(); }
+LevelView* View() { return GameController::Get<LevelView>(); }
+
+Transform* PlayerTransform() {
+  LevelControl* level = Level();
+  GameObject* player = level ? level->player() : nullptr;
+  return player ? player->transform() : nullptr;
+}
 
 // The panel's title and explanation for each way a protected character fails the mission.
 struct FailureText {
@@ -80,9 +95,9 @@ void CivilHealth::Start() {
 
 void CivilHealth::Update() {
   if (dead) return;
-  float remaining = 0.0f;
-  if (Healtdecline && AiSceneLinks::RunningTimer(&remaining)) {
-    health = remaining;
+  LevelControl* level = Level();
+  if (Healtdecline && level && level->timerRunning()) {
+    health = level->timeLeft();
     HealthBillboardManager* ui = healthUI.get();
     if (ui && !ui->gameObject()->activeSelf() && health < kBleedBarShown) ui->SetVisible();
     UpdateHealthBar();
@@ -91,7 +106,7 @@ void CivilHealth::Update() {
   if (health > 0.0f || failed_ || GameManager::isGameOver) return;
   // The time ran out (or something left the civilian without health): it dies of it.
   if (Healtdecline) cause_ = Cause::BledOut;
-  Transform* player = AiSceneLinks::Player();
+  Transform* player = PlayerTransform();
   Vector3 from = player ? player->position() : transform()->position();
   TakeDamage(from, transform()->position() - from, health, nullptr, nullptr);
 }
@@ -105,10 +120,11 @@ void CivilHealth::TakeDamage(const Vector3& location, const Vector3& direction, 
                              GameObject*) {
   if (dead) return;
   // A mission already won, or lost to something else, stays as it is.
-  if (!failed_ && (GameManager::isGameOver || AiSceneLinks::MissionWon())) return;
+  MissionEvents* director = Director();
+  if (!failed_ && (GameManager::isGameOver || (director && director->missionWon()))) return;
   if (cause_ == Cause::Shot) ++shotHits_;
   if (headshot && IsHead(bodyPart)) {
-    AiSceneLinks::KillEnemeySound(true);
+    if (director) director->KillEnemeySound(true);
     damage *= kHeadShotFactor;
   }
   if (bloodSample) {
@@ -131,10 +147,11 @@ void CivilHealth::TakeDamage(const Vector3& location, const Vector3& direction, 
   if (lethal) {
     Kill();
     if (Animator* a = anim.get()) a->SetBool("Dead", true);
-    AiSceneLinks::ShowOverlay();
+    if (LevelView* view = View())
+      if (Image* overlay = view->overlay()) overlay->SetEnabled(true);
   }
   if (!failed_) Fail(lethal ? kKilledDelay : kWoundedDelay);
-  if (Qorxmaq) AiSceneLinks::QorxmaqStart();
+  if (Qorxmaq && director) director->QorxmaqStart();
 }
 
 void CivilHealth::Fail(float delay) {
@@ -163,17 +180,19 @@ void CivilHealth::Kill() {
   if (dead) return;
   if (Transform* h = hud.get()) Object::Destroy(h->gameObject());
   dead = true;
-  AiSceneLinks::KillEnemeySound(false);
+  if (MissionEvents* director = Director()) director->KillEnemeySound(false);
   CharacterRemains::RemoveBehaviours(gameObject(), this);
   if (NavMeshAgent* a = agent.get()) a->SetEnabled(false);
 }
 
 void CivilHealth::DeadFalse() {
   if (KillCamera* kc = KillCamera::instance()) kc->CivilCamEnable(transform());
-  Transform* player = AiSceneLinks::Player();
-  if (player) player->gameObject()->SetActive(false);
-  Camera* level = AiSceneLinks::LevelCamera();
-  Camera* main = AiSceneLinks::PlayerCamera();
+  LevelControl* control = Level();
+  PlayerCheck* check = control ? control->playerCheck() : nullptr;
+  if (GameObject* player = control ? control->player() : nullptr) player->SetActive(false);
+  LevelView* view = View();
+  Camera* level = view ? view->levelCamera() : nullptr;
+  Camera* main = check ? check->cameraMain.get() : nullptr;
   if (level && main && main != level) {
     main->transform()->SetParent(level->transform()->parent(), true);
     level->transform()->SetPositionAndRotation(main->transform()->position(), main->transform()->rotation());
@@ -183,7 +202,7 @@ void CivilHealth::DeadFalse() {
     level->SetEnabled(true);
     if (auto* listener = level->GetComponent<AudioListener>()) listener->SetEnabled(true);
   }
-  AiSceneLinks::HideDeadFalse();
+  if (view) view->SetDeadFalseActive(false);
 }
 
 void CivilHealth::gameOver() {
@@ -191,7 +210,7 @@ void CivilHealth::gameOver() {
                             : cause_ == Cause::BledOut   ? kCivilianBledOut
                             : cause_ == Cause::Executed  ? kHostageExecuted
                                                          : kCivilianShot;
-  AiSceneLinks::FailMission(text.title, text.reason);
+  if (LevelControl* level = Level()) level->MissionFailedWith(text.title, text.reason);
 }
 
 void CivilHealth::RemoveAllForces() { CharacterRemains::FreeBodies(gameObject()); }

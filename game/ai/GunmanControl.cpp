@@ -1,11 +1,13 @@
 #include "game/ai/GunmanControl.h"
 
 #include "engine/core/GameObject.h"
-#include "game/ai/AiSceneLinks.h"
+#include "game/ai/MissionEvents.h"
 #include "game/ai/StateController.h"
 #include "game/ai/SurroundTarget.h"
 #include "game/weapon/AICharacterControl.h"
+#include "game/links/GameController.h"
 #include "game/weapon/AutoTarget.h"
+#include "game/weapon/LevelControl.h"
 
 namespace sl::game {
 
@@ -21,7 +23,9 @@ void GunmanControl::Awake() {
   steer_ = GetComponent<AutoTarget>();
   surround_ = GetComponent<SurroundTarget>();
   // The player is his enemy as a soldier's: the spawn gives him a hostage, not a foe.
-  if (StateController* c = controller_.get(); c && !c->aimTarget) c->aimTarget = AiSceneLinks::Player();
+  if (StateController* c = controller_.get(); c && !c->aimTarget)
+    if (LevelControl* level = GameController::Get<LevelControl>())
+      if (GameObject* player = level->player()) c->aimTarget = player->transform();
 }
 
 void GunmanControl::Start() {
@@ -49,7 +53,7 @@ void GunmanControl::Update() {
   bool there = surround_ ? surround_->reached() : w && hostage && w->arrived() && w->target.get() == hostage;
   if (!there) return;
   reached = true;
-  AiSceneLinks::QorxmaqStart();
+  if (MissionEvents* director = GameController::Get<MissionEvents>()) director->QorxmaqStart();
 }
 
 void GunmanControl::StartFighting() {

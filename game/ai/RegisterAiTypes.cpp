@@ -39,6 +39,7 @@
 #include "game/ai/IdleStarter.h"
 #include "game/ai/LookCordinat.h"
 #include "game/ai/LookDecision.h"
+#include "game/ai/MapVariation.h"
 #include "game/ai/NearEnemy.h"
 #include "game/ai/PatrolAction.h"
 #include "game/ai/ReachedPointDecision.h"
@@ -53,6 +54,7 @@
 #include "game/ai/TakeCoverDecision.h"
 #include "game/ai/TargetDeadDecision.h"
 #include "game/ai/WaitedDecision.h"
+#include "game/links/InterfaceRefKind.h"
 
 namespace sl::game {
 
@@ -79,6 +81,7 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<UFOLine>();
   ContentFieldKinds::RegisterObjectType<UfoHealth>();
   ContentFieldKinds::RegisterObjectType<ZombiHealth>();
+  RegisterInterfaceRef<MapVariation>("map variation (RandoomMap)");
 
   auto& r = TypeRegistry::Instance();
   r.Register<State>();

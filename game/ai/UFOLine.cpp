@@ -6,8 +6,10 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/ai/AiSceneLinks.h"
+#include "game/ai/MissionEvents.h"
+#include "game/links/GameController.h"
 #include "game/weapon/AICharacterControl.h"
+#include "game/weapon/LevelControl.h"
 
 namespace sl::game {
 
@@ -15,6 +17,8 @@ namespace {
 
 constexpr const char* kEscapeTitle = "Alien escaped";
 constexpr const char* kEscapeReason = "A wounded alien reached the UFO and got away.";
+
+MissionEvents* Director() { return GameController::Get<MissionEvents>(); }
 
 }  // namespace
 
@@ -43,16 +47,19 @@ void UFOLine::Escape() {
   gameObject()->SetActive(false);
   if (Rigidbody* rb = rigid.get()) rb->SetIsKinematic(false);
   StopAllCoroutines();
-  if (AiSceneLinks::UfoRunner() == gameObject()) AiSceneLinks::SetUfoRunner(nullptr);
-  AiSceneLinks::EnemyAlarm();
-  AiSceneLinks::KillPlayer(kEscapeTitle, kEscapeReason);
+  if (MissionEvents* director = Director()) {
+    if (director->fleeingAlien() == gameObject()) director->SetFleeingAlien(nullptr);
+    director->EnemyAlarm();
+  }
+  if (LevelControl* level = GameController::Get<LevelControl>()) level->KillPlayer(kEscapeTitle, kEscapeReason);
 }
 
 void UFOLine::OnStart() {
   if (auto* walker = GetComponent<AICharacterControl>()) walker->SetEnabled(false);
   if (NavMeshAgent* a = agent.get()) a->SetEnabled(false);
   if (Rigidbody* rb = rigid.get()) rb->SetIsKinematic(true);
-  Transform* end = AiSceneLinks::UfoLineEnd();
+  MissionEvents* director = Director();
+  Transform* end = director ? director->ufoTransformLine() : nullptr;
   if (!end) {
     Debug::LogWarning("UFOLine on \"" + gameObject()->name() + "\": the scene has no end of the boarding line");
     return;

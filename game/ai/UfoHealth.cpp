@@ -7,12 +7,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ai/AiSceneLinks.h"
 #include "game/ai/CharacterRemains.h"
 #include "game/ai/HealthBillboardManager.h"
+#include "game/ai/MissionEvents.h"
 #include "game/ai/RagdollRest.h"
 #include "game/ai/UFOLine.h"
+#include "game/links/GameController.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/GameManager_Korvid.h"
 #include "game/weapon/AutoTarget.h"
 #include "game/weapon/HitPoll.h"
 #include "game/weapon/KillPoll.h"
@@ -22,6 +24,8 @@ namespace sl::game {
 namespace {
 
 constexpr int kHitLayer = 3;
+
+MissionEvents* Director() { return GameController::Get<MissionEvents>(); }
 const Vector3 kMarkerOffset{0.0f, 2.0f, 0.0f};
 
 // A marker from a pool, placed above the character and switched on; false when the pool is empty.
@@ -77,20 +81,22 @@ bool UfoHealth::IsHead(Collider* bodyPart) const {
 }
 
 void UfoHealth::Flee() {
-  if (AiSceneLinks::UfoRunner()) return;
+  MissionEvents* director = Director();
+  if (!director || director->fleeingAlien()) return;
   AutoTarget* steer = GetComponent<AutoTarget>();
   if (!steer) return;
-  steer->autotarget = {AiSceneLinks::UfoApproach()};
+  steer->autotarget = {director->ufoTransform()};
   steer->SetTargetUfo(true);
   if (UFOLine* line = GetComponent<UFOLine>()) line->Run = true;
-  AiSceneLinks::SetUfoRunner(gameObject());
+  director->SetFleeingAlien(gameObject());
 }
 
 void UfoHealth::TakeDamage(const Vector3& location, const Vector3& direction, float damage, Collider* bodyPart,
                            GameObject*) {
   if (dead || GameManager::isGameOver) return;
+  MissionEvents* director = Director();
   if (headshot && IsHead(bodyPart)) {
-    AiSceneLinks::KillEnemeySound(true);
+    if (director) director->KillEnemeySound(true);
     damage *= kHeadShotFactor;
   }
   if (bloodSample) {
@@ -100,7 +106,7 @@ void UfoHealth::TakeDamage(const Vector3& location, const Vector3& direction, fl
   health -= damage;
   const bool lethal = health <= 0.0f;
   Flee();
-  AiSceneLinks::UfoAlert();
+  if (director) director->UfoAlert();
 
   if (Animator* a = anim.get())
     if (a->layerCount() > kHitLayer && !a->IsInTransition(kHitLayer) &&
@@ -113,14 +119,14 @@ void UfoHealth::TakeDamage(const Vector3& location, const Vector3& direction, fl
   UpdateHealthBar();
 
   if (!lethal) {
-    if (ShowMarker<HitPoll>(transform())) AiSceneLinks::OnlyShoot();
+    if (ShowMarker<HitPoll>(transform()) && director) director->OnlyShoot();
     return;
   }
-  AiSceneLinks::AddToCounter("KillCount");
+  if (GameManager_Korvid* scores = GameManager_Korvid::instance) ++scores->KillCount;
   Kill();
   if (Animator* a = anim.get()) a->SetBool("Dead", true);
   // Only the fleeing alien's death frees the flight: another alien's does not start a second one.
-  if (AiSceneLinks::UfoRunner() == gameObject()) AiSceneLinks::SetUfoRunner(nullptr);
+  if (director && director->fleeingAlien() == gameObject()) director->SetFleeingAlien(nullptr);
   if (Rigidbody* rb = rigidBody.get()) {
     rb->SetIsKinematic(false);
     rb->AddForce(direction.normalized() * kDeathImpulse, ForceMode::Impulse);
@@ -133,8 +139,10 @@ void UfoHealth::Kill() {
   gameObject()->AddComponent<RagdollRest>();
   if (Transform* h = hud.get()) Object::Destroy(h->gameObject());
   dead = true;
-  AiSceneLinks::KillEnemeySound(false);
-  AiSceneLinks::FinisCount();
+  if (MissionEvents* director = Director()) {
+    director->KillEnemeySound(false);
+    director->FinisCount();
+  }
   CharacterRemains::RemoveBehaviours(gameObject(), this);
   if (Animator* a = anim.get()) a->SetEnabled(false);
   if (NavMeshAgent* n = GetComponent<NavMeshAgent>()) n->SetEnabled(false);

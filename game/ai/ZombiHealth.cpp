@@ -7,11 +7,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ai/AiSceneLinks.h"
 #include "game/ai/CharacterRemains.h"
 #include "game/ai/HealthBillboardManager.h"
+#include "game/ai/MissionEvents.h"
 #include "game/ai/RagdollRest.h"
+#include "game/links/GameController.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/GameManager_Korvid.h"
 #include "game/weapon/HitPoll.h"
 #include "game/weapon/KillPoll.h"
 
@@ -20,6 +22,8 @@ namespace sl::game {
 namespace {
 
 constexpr int kHitLayer = 3;
+
+MissionEvents* Director() { return GameController::Get<MissionEvents>(); }
 const Vector3 kMarkerOffset{0.0f, 2.0f, 0.0f};
 
 template <class Pool>
@@ -73,10 +77,11 @@ void ZombiHealth::TakeDamage(const Vector3& location, const Vector3& direction, 
                              GameObject*) {
   if (dead || GameManager::isGameOver) return;
   ObjectRef<Collider> part = bodyPart;
+  MissionEvents* director = Director();
   if (headshot && IsHead(bodyPart)) {
-    if (GameObject* gc = GameObject::FindWithTag("GameController"))
+    if (GameObject* gc = GameObject::FindWithTag(GameController::kTag))
       gc->SendMessage("HeadShotCallback", {}, SendMessageOptions::DontRequireReceiver);
-    AiSceneLinks::KillEnemeySound(true);
+    if (director) director->KillEnemeySound(true);
     damage *= kHeadShotFactor;
   }
   if (bloodSample) {
@@ -97,16 +102,16 @@ void ZombiHealth::TakeDamage(const Vector3& location, const Vector3& direction, 
   UpdateHealthBar();
 
   if (lethal) {
-    AiSceneLinks::AddToCounter("KillCount");
+    if (GameManager_Korvid* scores = GameManager_Korvid::instance) ++scores->KillCount;
     Kill();
     if (Animator* a = anim.get()) a->SetBool("Dead", true);
     if (Collider* c = part.get())
       if (Rigidbody* rb = c->attachedRigidbody()) rb->AddForce(direction.normalized() * kDeathImpulse, ForceMode::Impulse);
     ShowMarker<KillPoll>(transform());
-  } else if (ShowMarker<HitPoll>(transform())) {
-    AiSceneLinks::OnlyShoot();
+  } else if (ShowMarker<HitPoll>(transform()) && director) {
+    director->OnlyShoot();
   }
-  if (Qorxmaq) AiSceneLinks::QorxmaqStart();
+  if (Qorxmaq && director) director->QorxmaqStart();
 }
 
 void ZombiHealth::Kill() {
@@ -116,8 +121,10 @@ void ZombiHealth::Kill() {
   if (Animator* a = anim.get()) a->SetEnabled(false);
   if (Transform* h = hud.get()) Object::Destroy(h->gameObject());
   dead = true;
-  AiSceneLinks::KillEnemeySound(false);
-  AiSceneLinks::FinisCount();
+  if (MissionEvents* director = Director()) {
+    director->KillEnemeySound(false);
+    director->FinisCount();
+  }
   if (NavMeshAgent* n = GetComponent<NavMeshAgent>()) Object::Destroy(n);
   Object::Destroy(this);
 }

@@ -15,7 +15,6 @@
 #include "game/ai/UFOLine.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
-#include "game/weapon/NamedAccess.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/SniperScriptLPFP.h"
 #include "game/weapon/TargetScript.h"
@@ -170,11 +169,6 @@ bool BotEyes::ProtectedNear(const Vector3& point, float radius) {
   return false;
 }
 
-bool BotEyes::Shown(Component* c, const std::string& field) {
-  GameObject* go = NamedAccess::ObjectOf(c, field);
-  return go && go->activeInHierarchy();
-}
-
 Button* BotEyes::ButtonCalling(const std::string& method, const std::string& argument) {
   for (Button* b : FindObjectsOfType<Button>()) {
     if (!b->enabled() || !b->IsInteractable()) continue;
@@ -210,12 +204,6 @@ int BotEyes::NumberIn(const std::string& text, int fallback) {
   } catch (...) {
     return fallback;
   }
-}
-
-float BotEyes::PlayerHealth(Component* h) {
-  if (!h) return 100.0f;
-  float* v = NamedAccess::Field<float>(h, "health");
-  return v ? *v : 100.0f;
 }
 
 }  // namespace sl::game
