@@ -47,7 +47,8 @@ void SurroundTarget::Update() {
   atPlace_ += Time::deltaTime;
   if (shuffle > 0.0f && atPlace_ >= shuffle)
     if (GameObject* p = place_.get()) {
-      p->transform()->SetLocalPosition(NextPlace());
+      yaw_ += kShuffleStep;
+      p->transform()->SetLocalPosition(Place());
       atPlace_ = 0.0f;
     }
   if (!faceTarget) return;
@@ -58,16 +59,17 @@ void SurroundTarget::Update() {
       Quaternion::Slerp(transform()->rotation(), Quaternion::LookRotation(to), kTurnRate * Time::deltaTime));
 }
 
-Vector3 SurroundTarget::NextPlace() const {
-  // Places are handed out round the target in turn, whoever comes.
-  static int handedOut = 0;
-  float yaw = Mathf::Deg2Rad * kGoldenAngle * static_cast<float>(handedOut++);
+Vector3 SurroundTarget::Place() const {
+  float yaw = Mathf::Deg2Rad * yaw_;
   return Vector3{std::sin(yaw), 0.0f, std::cos(yaw)} * radius;
 }
 
 void SurroundTarget::TakePlace(Transform* target) {
+  // Places are handed out round the target in turn, whoever comes.
+  static int handedOut = 0;
+  yaw_ = kGoldenAngle * static_cast<float>(handedOut++);
   GameObject* place = GameObject::Create(gameObject()->name() + " Place", target);
-  place->transform()->SetLocalPosition(NextPlace());
+  place->transform()->SetLocalPosition(Place());
   atPlace_ = 0.0f;
   place_ = place;
   if (AICharacterControl* w = walker_.get()) {

@@ -3,7 +3,7 @@
 // when its walker reaches its fixed target (its AutoTarget's entry 0), the character takes a
 // place `radius` from the target, each newcomer a golden angle round from the last, and keeps
 // to it as the target moves; standing there it turns to face the target. With `shuffle` it
-// moves on to the next place round the target every so often. So zombies crowd a civilian
+// moves on round the target every so often, to a place a little further round (never across). So zombies crowd a civilian
 // from every side and gunmen ring their hostage, and none stays hidden behind them.
 #include "engine/core/Component.h"
 
@@ -19,6 +19,7 @@ class SurroundTarget : public Component {
   static constexpr float kGoldenAngle = 137.5f;  // between the places of successive newcomers [Units: degrees]
   static constexpr float kTurnRate = 4.0f;       // facing the target, share of the turn a second
   static constexpr float kPlaceReach = 0.3f;     // stopping distance at its place [Units: world]
+  static constexpr float kShuffleStep = 70.0f;   // how far round a shuffle goes [Units: degrees]
 
   float radius = 1.5f;      // distance kept from the target [Units: world, >= 0]
   bool faceTarget = true;   // standing at its place it turns towards the target
@@ -37,10 +38,11 @@ class SurroundTarget : public Component {
   ObjectRef<GameObject> place_;
   bool reached_ = false;
   float atPlace_ = 0.0f;  // seconds at the current place
+  float yaw_ = 0.0f;      // of the place round the target [Units: degrees]
   Transform* FixedTarget() const;
   void TakePlace(Transform* target);
-  // The next place round the target, at `radius` from it.
-  Vector3 NextPlace() const;
+  // The place at yaw_ round the target, `radius` from it.
+  Vector3 Place() const;
 };
 
 }  // namespace sl::game
