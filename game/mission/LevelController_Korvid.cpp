@@ -34,6 +34,8 @@ constexpr int kMaxGrenades = 3;
 constexpr int kMaxHealthKits = 1;
 constexpr float kUfoHeight = 13.41f;       // height of the alien ship over its landing point
 constexpr int kTimeSlot = 5;
+constexpr const char* kNoEnemiesTitle = "Mission could not start";
+constexpr const char* kNoEnemiesReason = "No enemies were placed for this mission. Try it again.";
 constexpr int kBarrelSlot = 2;
 constexpr int kEnemySlots[] = {0, 3, 4, 6};
 constexpr int kStartSlots[] = {0, 2, 3, 4, 5, 6};
@@ -448,6 +450,13 @@ void LevelController_Korvid::checkItem() {
 void LevelController_Korvid::StartPanel() {
   InGame* director = InGame::instance.get();
   int enemies = director ? director->AllSpawnEnemyCount : 0;
+  // With nobody to count off the mission could never end: it fails at once and says why.
+  if (enemies <= 0 && !MissionComplete_bool && !GameManager::isGameOver) {
+    Debug::LogError("Mission " + Str(Mission) + " has no enemy to count: its spawn groups placed nobody");
+    GameManager::isGameOver = true;
+    MissionFailedWith(kNoEnemiesTitle, kNoEnemiesReason);
+    return;
+  }
   EnemyStatic = enemies;
   BarelStatic = BarelDynamic;
   SetActive(StartMenuPanel.get(), true);
