@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshHit.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/render/Camera.h"
@@ -295,6 +296,47 @@ TEST_F(GameScene, CharacterMissionsSpawnTheirPeopleAtTheirPointsAndKeepTheirCloc
       EXPECT_EQ(commander->GetComponent<AutoTarget>()->autotarget.back().get(), director().AllSpawnCivil[0].get());
     }
   }
+}
+
+TEST_F(GameScene, MissionSevensPoliceTakeTheRealTerroristsInTurnAndStandOffFurtherEachTime) {
+  LevelController_Korvid::runMissionOverride = 7;
+  SceneManager::LoadScene("Game");
+  app->RunFor(0.5f);  // before the spawns
+  director().AI_PlayerPack[16].SpawnCountEnemy = {3};
+  director().AI_PlayerPack[17].SpawnCountEnemy = {4};
+  app->RunFor(0.7f);
+  ASSERT_EQ(director().AllSpawnEnemy.size(), 3u);
+  ASSERT_EQ(director().AllSpawnPolice.size(), 4u);
+  const size_t targets[] = {0, 1, 2, 0};
+  const float extra[] = {1, 2, 3, 1};  // on the template's stopping distance
+  GameObject* tmpl = Obj("Templates/Police Template");
+  ASSERT_NE(tmpl, nullptr);
+  const float own = tmpl->GetComponent<NavMeshAgent>()->stoppingDistance;
+  for (size_t j = 0; j < 4; ++j) {
+    GameObject* officer = director().AllSpawnPolice[j]->gameObject();
+    EXPECT_EQ(officer->GetComponent<AutoTarget>()->autotarget[0].get(), director().AllSpawnEnemy[targets[j]].get()) << j;
+    EXPECT_FLOAT_EQ(officer->GetComponent<NavMeshAgent>()->stoppingDistance, own + extra[j]) << j;
+  }
+}
+
+TEST_F(GameScene, AWoundedAlienRunsForTheShipBoardsItAndTheMissionFailsSayingItEscaped) {
+  Play(4, 2.0f);
+  Press("Panel Canvas/Start Panel/Window/Start");
+  app->RunFor(1.0f);
+  ASSERT_GT(director().AllSpawnEnemy.size(), 1u);
+  GameObject* alien = director().AllSpawnEnemy.back()->gameObject();
+  auto* zone = alien->GetComponentInChildren<HitCheck>();
+  ASSERT_TRUE(zone && zone->Ufo);
+  zone->HitCallbackUfo();  // the visible bullet on its body
+  ASSERT_EQ(director().UFOyaQacanXarakter.get(), alien);
+  // Carried close to the ship to spare the walk.
+  Vector3 near = director().UFOTransform->position() + Vector3(2.5f, 0, 0);
+  alien->GetComponent<NavMeshAgent>()->Warp(near);
+  for (int i = 0; i < 60 * 40 && !Shown("Panel Canvas/Mission Failed"); ++i) app->Frame();
+  ASSERT_TRUE(Shown("Panel Canvas/Mission Failed"));
+  EXPECT_FALSE(alien->activeSelf()) << "it went aboard";
+  EXPECT_TRUE(level().Player->gameObject()->GetComponent<SimplePlayerHealth>()->dead);
+  EXPECT_EQ(TextOf("Panel Canvas/Mission Failed/Window/Title"), "Alien escaped");
 }
 
 TEST_F(GameScene, BriefingAndHudTextsNameTheObjectivesAndTheShop) {
