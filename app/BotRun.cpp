@@ -43,7 +43,7 @@ void BotRun::Fill(Summary& summary, game::MissionRunner* runner) {
   if (runner) {
     runner->Finish();
     for (const game::MissionRecord& r : runner->records()) {
-      MissionRow row{r.mission, r.result, r.kills, r.headShots, r.seconds, r.gold, r.cash, r.protectedHit};
+      MissionRow row{r.mission, r.result, r.kills, r.headShots, r.seconds, r.gold, r.cash, r.rifle, r.badge, r.protectedHit};
       summary.missions.push_back(row);
       summary.missionsPlayed += 1;
       summary.missionsCompleted += r.result == "completed" ? 1 : 0;

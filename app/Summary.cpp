@@ -27,6 +27,8 @@ std::string Summary::ToJson() const {
                     {"seconds", m.seconds},
                     {"gold", m.gold},
                     {"cash", m.cash},
+                    {"rifle", m.rifle},
+                    {"badge", m.badge},
                     {"protected_hit", m.protectedHit}});
   }
   j["missions"] = rows;

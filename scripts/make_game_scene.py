@@ -558,6 +558,8 @@ def cover_objects():
         counts[kind] = counts.get(kind, 0) + 1
         name = f"{kind.title()} {counts[kind]}"
         out.append(solid(name, [x, sy / 2, z], [sx, sy, sz], material, tag=tag, layer=COVER_LAYER, yaw=yaw))
+        if kind in PROP_LOOKS:
+            out[-1]["components"].append(comp("ReplaceMaterial", Replace=[mat(m) for m in PROP_LOOKS[kind]]))
         if kind in ("truck", "car"):
             # the cab: drawn only, the body's box is the cover
             r = math.radians(yaw)
@@ -743,7 +745,8 @@ def mission_objects():
                                       for k, (label, title, hint) in enumerate(OBJECTIVES)],
                       PlayerSpawnPoint=[f"playerSpawn{m}" for m in range(1, 9)],
                       timeRemaining=START_TIME, timeText="timeText",
-                      GoldText="goldText", CashText="cashText", _GameManager_Korvid="gameManager")
+                      GoldText="goldText", CashText="cashText", _GameManager_Korvid="gameManager",
+                      _gunshop="gunsShop", _badgeShop="badgeShop")
     return [
         obj("Firebase", comps=[comp("Firebase_Analytics"), comp("FirebaseInGame")]),
         obj("GameManager_Korvid", id="gameManager",
@@ -988,7 +991,9 @@ def start_panel():
             text("Shop Caption", at((0.5, 0.5), (360, 250), (440, 44)), "SUPPLIES", size=30, color=DIM),
             *lines, *shop,
             button("Start", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "START", GOLD,
-                   [call(*START_CALL)], id_="startButton", size=54)]
+                   [call(*START_CALL)], id_="startButton", size=54),
+            button("Armoury", at((0.5, 0), (-440, 40), (320, 120), (0.5, 0)), "ARMOURY", [0.86, 0.8, 0.68, 1],
+                   [call("shop", "Open")], id_="armouryButton", size=46)]
     return window("Start Panel", (1300, 820), kids, id_="startPanel")
 
 
@@ -1097,6 +1102,333 @@ def ui_objects():
 
 
 # ---------------------------------------------------------------------------------------------
+# Armoury: the rifle and badge tables, the shops, the preview rig and the armoury page
+# ---------------------------------------------------------------------------------------------
+# The rifle table (id = position). A mission pays 300-700 cash and 2-5 gold: the prices let a
+# player who wins every mission buy the next rifle every two to four missions, the unlock levels
+# (one level every seven missions) keep pace, and every rifle hits harder and holds more
+# (content/README.md has the arithmetic).
+# name, unlock level, price (cash), damage, magazine, fire rate, zoom-in speed, skin
+RIFLES = [
+    ("M24", 1, 0, 40, 6, 450, 480, "OliveDrab"),
+    ("Scout .308", 1, 1000, 50, 7, 456, 488, "CoyoteTan"),
+    ("Dune Hunter", 1, 1300, 58, 8, 461, 495, "DuneCamo"),
+    ("Viper SR", 2, 1500, 67, 9, 467, 503, "Woodland"),
+    ("Tiger .338", 2, 1700, 76, 10, 474, 510, "TigerStripe"),
+    ("Nightjar", 3, 1900, 86, 11, 480, 518, "Midnight"),
+    ("Glacier .300", 3, 2000, 100, 12, 487, 525, "Arctic"),
+    ("Golden Eagle", 4, 2200, 120, 12, 493, 533, "GoldLeaf"),
+]
+# The badge table (id = position = the badge model's index on every rifle): name, price (gold).
+BADGES = [("Gold Star", 8), ("Skull", 9), ("Red Flag", 10), ("Wings", 11), ("Crosshair", 12), ("Shield", 14)]
+PREVIEW_LAYER = 14           # only the armoury's camera draws it
+PREVIEW_AT = [0.0, -300.0, 0.0]   # far under the town, where no other camera looks
+PREVIEW_CAMERA_DISTANCE = 1.75    # from the rifle's middle in the rifle pose
+PREVIEW_CLOSE_DISTANCE = 0.2      # from the badge holder in the close-up
+PREVIEW_STAGE = [0.2, 0.17, 0.13, 1]
+SHOP_PAGE = [0.1, 0.085, 0.068, 1]
+SHOP_ROW = [0.17, 0.14, 0.11, 1]
+SHOP_INSET = [0.06, 0.05, 0.04, 1]
+SHOP_POPUP = [0.14, 0.115, 0.09, 1]
+# the page, in canvas units from the screen's centre: a 1400 x 1000 column that fits 4:3
+PAGE_LEFT, PAGE_RIGHT, PAGE_TOP, PAGE_BOTTOM = -700, 700, 500, -500
+LIST_RIGHT, LIST_TOP = 0, 360
+ROW_HEIGHT, ROW_GAP = 100, 7
+PREVIEW_HOLE = (30, 700, -40, 360)  # x0, x1, y0, y1: where the preview camera draws
+SKY_ROTATION = [0, 25, 80, 140, 200, 255, 310, 35, 165]  # degrees, by mission number
+PROP_LOOKS = {"container": ["ContainerBlue", "ContainerRust", "ContainerGreen", "ContainerGrey"],
+              "stall": ["GunWood", "StallRed", "StallTeal", "StallOchre"]}
+
+
+def rifle_icon(i):
+    return f"textures/rifles/rifle{i}.png"
+
+
+def badge_icon(i):
+    return f"textures/badges/badge{i}.png"
+
+
+def rifle_records():
+    return [{"ID": i, "UnlockLevel": unlock, "Name": name, "SaveName": name.replace(" ", ""), "Icon": rifle_icon(i),
+             "Damage": damage, "Magazine": mag, "FireRate": rate, "ZoomInSpeed": zoom, "Price": price,
+             "Skin": f"materials/skins/{skin}.json"}
+            for i, (name, unlock, price, damage, mag, rate, zoom, skin) in enumerate(RIFLES)]
+
+
+def badge_records():
+    return [{"ID": i, "Name": name, "Icon": badge_icon(i), "Price": price} for i, (name, price) in enumerate(BADGES)]
+
+
+def yaw_turn(v, deg):
+    """v turned about the vertical axis (left-handed, y up: +z towards +x for positive angles)."""
+    r = math.radians(deg)
+    return [v[0] * math.cos(r) + v[2] * math.sin(r), v[1], -v[0] * math.sin(r) + v[2] * math.cos(r)]
+
+
+def plus(a, b):
+    return [a[i] + b[i] for i in range(3)]
+
+
+def player_rifle():
+    """The rifle model of the player template, its holder and badges included."""
+    with open(os.path.join(CONTENT, PLAYER_TEMPLATE)) as f:
+        player = json.load(f)
+
+    def find(o):
+        if o.get("name") == "Rifle":
+            return o
+        for c in o.get("children", []):
+            if (r := find(c)):
+                return r
+    rifle = find(player)
+    if rifle is None:
+        raise SystemExit(f"{PLAYER_TEMPLATE} has no Rifle")
+    return rifle
+
+
+def preview_copy(o):
+    """A drawn-only copy of the player's rifle for the preview: on the preview layer, its ids
+    prefixed, without effects and empty points."""
+    kids = [preview_copy(c) for c in o.get("children", [])
+            if c.get("components") and all(x["type"] in ("MeshFilter", "MeshRenderer") for x in c["components"])
+            or c.get("children")]
+    out = {k: v for k, v in o.items() if k not in ("children", "id")}
+    out["layer"] = PREVIEW_LAYER
+    if "id" in o:
+        out["id"] = "shopRifle" + o["id"][0].upper() + o["id"][1:]
+    if kids:
+        out["children"] = kids
+    return out
+
+
+def preview_rig():
+    """The preview rifle with its skin slot, holder and two poses, and the camera that looks at
+    its badge side (the sun lights that side)."""
+    rifle = player_rifle()
+    badge_ids = [c["id"] for c in next(c for c in rifle["children"] if c.get("id") == "badgeHolder")["children"]
+                 if c.get("id", "").startswith("badge")]
+    model = preview_copy(rifle)
+    model["name"] = "Model"
+    model["transform"] = {}
+    yaw = 168.0  # the badge side faces +x, towards the sun and the camera, the muzzle a little nearer
+    cam_at = plus(PREVIEW_AT, [PREVIEW_CAMERA_DISTANCE, 0.05, 0.0])
+    middle = [0.0, 0.0, 0.24]         # the rifle's middle, stock to muzzle
+    holder = [-0.036, 0.0, 0.08]      # the badge holder's face
+    gun_at = plus(PREVIEW_AT, [-v for v in yaw_turn(middle, yaw)])
+    close_yaw = 162.0                 # a little turned, so the badge reads as a relief
+    close_at = plus(plus(cam_at, [-PREVIEW_CLOSE_DISTANCE, 0.0, 0.0]), [-v for v in yaw_turn(holder, close_yaw)])
+    rig = obj("Armoury Preview Rifle", id="shopRifle", pos=gun_at, rot=[0, yaw, 0], children=[model], comps=[
+        comp("LookShopModel", GunPosition=r2(gun_at), GunRotation=[0, yaw, 0], CustomPosition=r2(close_at),
+             CustomRotation=[0, close_yaw, 0]),
+        comp("StoreModel", _meshRender="shopRifleReceiver", SkinParts=["shopRifleStock", "shopRifleHandguard"]),
+        comp("StoreBadge", BadgeParrent="shopRifleBadgeHolder",
+             BadgeItems=["shopRifle" + b[0].upper() + b[1:] for b in badge_ids])])
+    camera = obj("Armoury Camera", id="shopCamera", pos=cam_at, rot=[0, -90, 0], comps=[
+        comp("Camera", enabled=False, fieldOfView=28, nearClipPlane=0.05, farClipPlane=20, clearFlags="SolidColor",
+             backgroundColor=PREVIEW_STAGE[:3], cullingMask=1 << PREVIEW_LAYER, depth=60)])
+    return [rig, camera]
+
+
+def shop_objects():
+    """The two shops, the armoury page's switch and the shop sounds; the sky's turn per mission."""
+    guns = comp("GunsShop", cid="gunsShop", StoreModel="shopRifle", _CharacterEvent="sniper/characterEvent",
+                Damage="statDamage", Magazine="statMagazine", FireRate="statFireRate", ZoomInSpeed="statZoom",
+                _GunList=rifle_records(), GunsButton=[f"rifleRow{i}" for i in range(len(RIFLES))],
+                PurchaseFailedPanel="rifleFailed", PurchaseSucces="rifleBought", _audioSource="shopAudio",
+                ButtonSound="audio/ui_click.json", SuccesSound="audio/purchase_success.json",
+                FailedSound="audio/purchase_failed.json", EquipSound="audio/equip.json",
+                PreviewName="previewRifleName", PurchasedName="rifleBoughtName", CashNumber="armouryCash")
+    badges = comp("BadgeShop", cid="badgeShop", _StoreBadge="shopRifle", _BadgeList=badge_records(),
+                  _BadgeButton=[f"badgeRow{i}" for i in range(len(BADGES))],
+                  PurchaseFailedPanel="badgeFailed", PurchaseSucces="badgeBought", _audioSource="shopAudio",
+                  ButtonSound="audio/ui_click.json", SuccesSound="audio/purchase_success.json",
+                  FailedSound="audio/purchase_failed.json", EquipSound="audio/equip.json",
+                  PreviewName="previewBadgeName", PurchasedName="badgeBoughtName", GoldNumber="armouryGold")
+    armoury = comp("ArmouryPanel", cid="armoury", Page="armouryPage", Briefing="startPanel",
+                   RiflePage="riflePage", BadgePage="badgePage",
+                   Popups=["rifleBought", "rifleFailed", "badgeBought", "badgeFailed"],
+                   RifleTab="rifleTab", BadgeTab="badgeTab", TabOn=GOLD, TabOff=[0.3, 0.26, 0.21, 1],
+                   _gunShop="gunsShop", _badgeShop="badgeShop", _lookShopModel="shopRifle",
+                   CashNumber="armouryCash", GoldNumber="armouryGold")
+    shop = obj("Shop", id="shop", comps=[
+        guns, badges, armoury, comp("AudioSource", cid="shopAudio", playOnAwake=False, volume=0.8)])
+    sky = obj("Sky Rotation", comps=[comp("SkyBoxRotation", SkyRotate=SKY_ROTATION)])
+    return [shop, sky] + preview_rig()
+
+
+def span(x0, x1, y0, y1):
+    """A rectangle in canvas units from the screen's centre."""
+    return at((0.5, 0.5), ((x0 + x1) / 2, (y0 + y1) / 2), (x1 - x0, y1 - y0))
+
+
+def backdrop():
+    """The page's background around the preview hole, edge to edge at any screen width."""
+    x0, x1, y0, y1 = PREVIEW_HOLE
+    o = 2  # the bands reach this far over the hole, so no pixel of the town shows at its edge
+    mid, h = (y0 + y1) / 2, y1 - y0
+    parts = [("Top", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 540 - y1 + o))),
+             ("Bottom", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 540 + y0 + o))),
+             ("Left", rect((0, 0.5), (0.5, 0.5), (0, 0.5), (0, mid), (x0 + o, h))),
+             ("Right", rect((0.5, 0.5), (1, 0.5), (1, 0.5), (0, mid), (-x1 + o, h)))]
+    return node("Backdrop", STRETCH, children=[image(n, layout, SHOP_PAGE, raycast=True) for n, layout in parts])
+
+
+def hidden_text(name, layout, txt, id_):
+    """A dim line that the shop shows when it applies."""
+    return node(name, layout, comp("Text", text=txt, fontSize=34, alignment="MiddleLeft", color=DIM, wrap=True),
+                id=id_, active=False)
+
+
+def equipped_mark(line, id_):
+    """The equipped rifle's or badge's mark: a button that does nothing, drawn as a gold label."""
+    return node("Equipped", at((0, 0), (line[0], 6), (line[1] - line[0], 46), (0, 0)),
+                comp("Image", color=[0, 0, 0, 0], raycastTarget=False), comp("Button"), id=id_, active=False,
+                children=[
+                    image("Tick", at((0, 0.5), (0, 0), (30, 30), (0, 0.5)), GOLD, "shape:circle"),
+                    text("Label", at((0, 0.5), (42, 0), (line[1] - line[0] - 42, 46), (0, 0.5)), "EQUIPPED", size=34,
+                         bold=True, color=GOLD, align="MiddleLeft")])
+
+
+def coin(colour, size=40):
+    return image("Coin", at((0, 0.5), (14, 0), (size, size), (0, 0.5)), colour, "shape:circle")
+
+
+def padlock():
+    return node("Padlock", at((0, 0.5), (0, 0), (40, 48), (0, 0.5)), children=[
+        image("Shackle", at((0.5, 1), (0, 0), (28, 28), (0.5, 1)), DIM, "shape:ring", thickness=5),
+        image("Body", at((0.5, 0), (0, 0), (40, 30), (0.5, 0)), DIM, "shape:rounded")])
+
+
+def row_frame(name, i, key, y, icon_size, kids, comp_):
+    """A row of the list: the whole row previews when tapped; an icon at its left."""
+    layout = at((0.5, 0.5), ((PAGE_LEFT + LIST_RIGHT) / 2, y - ROW_HEIGHT / 2), (LIST_RIGHT - PAGE_LEFT, ROW_HEIGHT))
+    icon = image("Icon", at((0, 0.5), (10, 0), icon_size, (0, 0.5)), [1, 1, 1, 1], "", id_=f"{key}Row{i}Icon")
+    return node(name, layout, comp("Image", color=SHOP_ROW, sprite="shape:rounded", raycastTarget=True),
+                comp("Button", cid=f"{key}Row{i}Tap"), comp_, id=f"{key}Row{i}", children=[icon] + kids)
+
+
+def rifle_row(i):
+    name, unlock, price, *_ = RIFLES[i]
+    y = LIST_TOP - i * (ROW_HEIGHT + ROW_GAP)
+    k = f"rifleRow{i}"
+    line = (240, 516)
+    kids = [
+        text("Name", at((0, 1), (line[0], -6), (line[1] - line[0], 48), (0, 1)), name, size=36, bold=True,
+             align="MiddleLeft", id_=f"{k}Name"),
+        node("Lock", at((0, 0), (line[0], 8), (line[1] - line[0], 44), (0, 0)), id=f"{k}Lock", active=False,
+             children=[padlock()]),
+        hidden_text("Lock Text", at((0, 0), (line[0] + 52, 6), (line[1] - line[0] - 52, 46), (0, 0)),
+                    f"Level {unlock}", f"{k}LockText"),
+        equipped_mark(line, f"{k}Equipped"),
+        node("Rent Panel", at((0, 0), (line[0], 6), (10, 10), (0, 0)), id=f"{k}RentPanel", active=False),
+        button("Rent", at((1, 0.5), (-8, 0), (10, 10), (1, 0.5)), "", [0, 0, 0, 0], [], id_=f"{k}Rent"),
+        button("Buy", at((1, 0.5), (-6, 0), (176, 98), (1, 0.5)), "", CASH, [], id_=f"{k}Buy", children=[
+            node("Price Panel", STRETCH, id=f"{k}PricePanel", children=[
+                coin([0.06, 0.12, 0.05, 0.9], 30),
+                text("Price", at((1, 0.5), (-12, 0), (124, 60), (1, 0.5)), str(price), size=38, bold=True,
+                     color=[0.06, 0.12, 0.05, 1], shadow=False, align="MiddleRight", id_=f"{k}Price")])]),
+        button("Equip", at((1, 0.5), (-6, 0), (176, 98), (1, 0.5)), "EQUIP", [0.86, 0.8, 0.68, 1], [],
+               id_=f"{k}Equip", size=38),
+    ]
+    row = comp("GunsButton", MainIcon=f"{k}Icon", PricePanel=f"{k}PricePanel", RentPanel=f"{k}RentPanel",
+               UnlockIcon=f"{k}Lock", UnlockText=f"{k}LockText", PriceText=f"{k}Price", Name=f"{k}Name",
+               ListButton=f"{k}Tap", Buy=f"{k}Buy", Eguip=f"{k}Equip", Rent=f"{k}Rent", Eguipped=f"{k}Equipped")
+    return row_frame(f"Rifle {i} {name}", i, "rifle", y, (220, 84), kids, row)
+
+
+def badge_row(i):
+    name, price = BADGES[i]
+    y = LIST_TOP - i * (ROW_HEIGHT + ROW_GAP)
+    k = f"badgeRow{i}"
+    line = (120, 516)
+    kids = [
+        text("Name", at((0, 1), (line[0], -6), (line[1] - line[0], 48), (0, 1)), name, size=36, bold=True,
+             align="MiddleLeft", id_=f"{k}Name"),
+        equipped_mark(line, f"{k}Equipped"),
+        button("Buy", at((1, 0.5), (-6, 0), (176, 98), (1, 0.5)), "", GOLD, [], id_=f"{k}Buy", children=[
+            node("Price Panel", STRETCH, id=f"{k}PricePanel", children=[
+                coin([0.2, 0.13, 0.03, 0.9], 30),
+                text("Price", at((1, 0.5), (-12, 0), (124, 60), (1, 0.5)), str(price), size=38, bold=True,
+                     color=[0.2, 0.13, 0.03, 1], shadow=False, align="MiddleRight", id_=f"{k}Price")])]),
+        button("Equip", at((1, 0.5), (-6, 0), (176, 98), (1, 0.5)), "EQUIP", [0.86, 0.8, 0.68, 1], [],
+               id_=f"{k}Equip", size=38),
+    ]
+    row = comp("BadgeButton", MainIcon=f"{k}Icon", PricePanel=f"{k}PricePanel", PriceText=f"{k}Price",
+               Name=f"{k}Name", ListButton=f"{k}Tap", Buy=f"{k}Buy", Eguip=f"{k}Equip", Eguipped=f"{k}Equipped")
+    return row_frame(f"Badge {i} {name}", i, "badge", y, (84, 84), kids, row)
+
+
+def stat_line(label, y, id_):
+    x0, x1, _, _ = PREVIEW_HOLE
+    return node(label.title(), span(x0, x1, y - 64, y), children=[
+        image("Back", STRETCH, SHOP_INSET, "shape:rounded"),
+        text("Label", at((0, 0.5), (20, 0), (330, 56), (0, 0.5)), label, size=34, color=DIM, align="MiddleLeft"),
+        text("Value", at((1, 0.5), (-20, 0), (300, 60), (1, 0.5)), "", size=42, bold=True, align="MiddleRight",
+             id_=id_)])
+
+
+def popup(name, id_, title, colour, name_id, hint):
+    kids = [text("Title", at((0.5, 1), (0, -34), (760, 80), (0.5, 1)), title, size=58, bold=True, color=colour)]
+    if name_id:
+        kids.append(text("Name", at((0.5, 1), (0, -122), (760, 64), (0.5, 1)), "", size=46, bold=True,
+                         id_=name_id))
+    kids += [text("Hint", at((0.5, 1), (0, -196), (760, 50), (0.5, 1)), hint, size=34, color=DIM),
+             button("OK", at((0.5, 0), (0, 30), (300, 100), (0.5, 0)), "OK", GOLD, [call(id_, "SetActive", False)])]
+    trim = image("Trim", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 8)), colour)
+    body = image("Window", at((0.5, 0.5), (0, 0), (840, 440)), SHOP_POPUP, raycast=True, children=[trim] + kids)
+    return image(name, STRETCH, [0, 0, 0, 0.6], id_=id_, active=False, raycast=True, children=[body])
+
+
+def armoury_page():
+    x0, x1, y0, y1 = PREVIEW_HOLE
+    header_y = (LIST_TOP + 20, PAGE_TOP)
+    hy = (header_y[0] + header_y[1]) / 2
+    tab = lambda name, id_, x, method: button(
+        name, span(x, x + 230, header_y[0], header_y[0] + 100), name.upper(), [0.3, 0.26, 0.21, 1],
+        [call("shop", method)], id_=id_, size=38)
+    balance_box = lambda name, x, w, colour, id_: node(
+        name, span(x, x + w, header_y[0] + 4, header_y[0] + 96),
+        comp("Image", color=SHOP_INSET, sprite="shape:rounded", raycastTarget=False),
+        comp("SlideNumbger", cid=id_, numberText=id_ + "Text"), children=[
+            coin(colour, 40),
+            text("Amount", at((1, 0.5), (-16, 0), (w - 80, 70), (1, 0.5)), "0", size=44, bold=True,
+                 align="MiddleRight", id_=id_ + "Text")])
+    header = [
+        text("Title", span(PAGE_LEFT, PAGE_LEFT + 290, header_y[0], header_y[1]), "ARMOURY", size=56, bold=True,
+             color=GOLD, align="MiddleLeft"),
+        tab("Rifles", "rifleTab", -400, "ShowRifles"),
+        tab("Badges", "badgeTab", -150, "ShowBadges"),
+        balance_box("Gold", 100, 176, GOLD, "armouryGold"),
+        balance_box("Cash", 288, 240, CASH, "armouryCash"),
+        button("Back", span(540, PAGE_RIGHT, header_y[0], header_y[0] + 100), "BACK", [0.86, 0.8, 0.68, 1],
+               [call("shop", "Close")], id_="armouryBack", size=38),
+    ]
+    stats = [stat_line("DAMAGE", -130, "statDamage"), stat_line("MAGAZINE", -202, "statMagazine"),
+             stat_line("FIRE RATE", -274, "statFireRate"), stat_line("ZOOM SPEED", -346, "statZoom")]
+    rifle_page = node("Rifle Page", STRETCH, id="riflePage", children=[rifle_row(i) for i in range(len(RIFLES))] + [
+        text("Rifle Name", span(x0, x1, -118, -46), "", size=50, bold=True, color=GOLD, id_="previewRifleName"),
+        *stats,
+        text("Hint", span(x0, x1, PAGE_BOTTOM, -420), "Tap a rifle to look at it.", size=34, color=DIM)])
+    badge_page = node("Badge Page", STRETCH, id="badgePage", active=False,
+                      children=[badge_row(i) for i in range(len(BADGES))] + [
+        text("Badge Name", span(x0, x1, -118, -46), "", size=50, bold=True, color=GOLD, id_="previewBadgeName"),
+        text("About", span(x0, x1, -290, -140), "Worn on the side of your rifle in every mission. Looks only.",
+             size=36, color=INK)])
+    preview = node("Preview", span(x0, x1, y0, y1), comp("ShopPreviewView", previewCamera="shopCamera"))
+    popups = [popup("Rifle Bought", "rifleBought", "PURCHASED", GOLD, "rifleBoughtName", "Equip it from its row."),
+              popup("Rifle Failed", "rifleFailed", "NOT ENOUGH CASH", RED, None, "Win missions to earn more."),
+              popup("Badge Bought", "badgeBought", "PURCHASED", GOLD, "badgeBoughtName", "Equip it from its row."),
+              popup("Badge Failed", "badgeFailed", "NOT ENOUGH GOLD", RED, None, "Win missions to earn more.")]
+    page = node("Armoury", STRETCH, id="armouryPage", active=False,
+                children=[backdrop(), preview] + header + [rifle_page, badge_page] + popups)
+    return obj("Armoury Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=22)], children=[page])
+
+
+def armoury_objects():
+    return shop_objects() + [armoury_page()]
+
+
+# ---------------------------------------------------------------------------------------------
 # Entry
 # ---------------------------------------------------------------------------------------------
 
@@ -1154,7 +1486,7 @@ def main(argv):
     if "--check" in argv:
         print("level checks pass")
         return 0
-    objs = world_objects() + mission_objects() + ui_objects()
+    objs = world_objects() + mission_objects() + ui_objects() + armoury_objects()
     with open(os.path.join(CONTENT, "animators", "soldier_alarm.json"), "w") as f:
         json.dump(alarm_animator(), f, indent=2)
         f.write("\n")

@@ -75,7 +75,8 @@ class World {
   void DestroyNow(Object* obj);
   void DestroyObjectTree(GameObject* go);
   void Compact();
-  void LoadNow(const std::string& name);
+  // Replaces the active scene by the scene `name`; false when it did not load.
+  bool LoadNow(const std::string& name);
 
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;

@@ -8,6 +8,7 @@
 #include "game/ai/CivilHealth.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
+#include "game/shop/ShopStore.h"
 
 namespace sl::game {
 
@@ -52,6 +53,9 @@ void MissionRunner::Close(const std::string& result) {
   for (CivilHealth* h : FindObjectsOfType<CivilHealth>(true))
     if (h->shotHits() > 0) ++current_.protectedHit;
   current_.seconds = sceneSeconds_;
+  current_.rifle = ShopStore::EquippedWeapon();
+  const int badge = ShopStore::EquippedBadge();
+  current_.badge = badge >= 0 && badge < ShopStore::kNoBadge ? badge : -1;
   records_.push_back(current_);
   closed_ = true;
   Debug::Log("Mission " + std::to_string(current_.mission) + " " + result + ": " + std::to_string(current_.kills) +

@@ -16,6 +16,7 @@
 #include "game/ai/EnemyHealth.h"
 #include "game/mission/Animators.h"
 #include "game/mission/LevelController_Korvid.h"
+#include "game/mission/MissionTable.h"
 #include "game/progress/GameManager.h"
 #include "game/weapon/AutoTarget.h"
 #include "game/weapon/HealthManager.h"
@@ -195,7 +196,8 @@ Coroutine InGame::FearSequence() {
     if (Animator* anim = Animators::Of(civil->gameObject())) anim->SetBool(kFearBool, true);
   CancelInvoke();
   LevelController_Korvid* lc = LevelController_Korvid::instance.get();
-  if (lc && lc->Mission == 7) Invoke("KillCivil", GameManager::DeadTimeM7());
+  if (const MissionRow* row = lc ? MissionTable::Row(lc->Mission) : nullptr; row && row->hostageDeath)
+    Invoke("KillCivil", row->hostageDeath());
   SetFear(true);
   co_await WaitForSeconds(kFearSeconds);
   if (civil)
@@ -294,10 +296,7 @@ void InGame::BarelSpawnFunction() {
     Object::Instantiate(Barel->gameObject(), point->position(), point->rotation(), parent->transform())
         ->SetActive(true);
   }
-  if (n > 0 && lc && lc->MissionUi.size() > 2) {
-    lc->MissionUi[2].Enabled = true;
-    if (GameObject* slot = lc->MissionUi[2].MissionUi.get()) slot->SetActive(true);
-  }
+  if (n > 0 && lc) lc->ShowSlot(ObjectiveSlot::kBarrels);
 }
 
 void InGame::ChangeMap() {

@@ -49,7 +49,7 @@ namespace {
 
 constexpr float kBaseTime = 30.0f;  // the time-limited missions' starting time in the scene
 constexpr float kAddTimeM5 = 16.0f;
-constexpr int kCivilianLayer = 14;
+constexpr int kCivilianLayer = 15;
 
 class GameScene : public test::GameFixture {
  protected:
