@@ -210,7 +210,8 @@ GROUPS = [
     ("West Road Families", [BLEEDING_CIVILIAN], [3], [(-74, -24), (-73, 4), (-74, 28), (-75, -36)]),
     ("Market Townsfolk", [CIVILIAN], [3], [(-6, -6), (6, 8), (-12, 14), (14, -10)]),
     ("Market Shoppers", [CIVILIAN], [3], [(8, -8), (-8, 6), (4, 18), (-16, -4)]),
-    ("Market Gunmen", [GUNMAN], [4, 5, 6], [(-18, -18), (24, 12), (-4, 18), (18, -16), (-20, 4), (6, -20)]),
+    # at the market's edges, so a hostage taker has some way to walk
+    ("Market Gunmen", [GUNMAN], [4, 5, 6], [(-22, -23), (22, 14), (-23, 21), (16, -24), (-24, 0), (6, -24)]),
     ("Market Police", [POLICE], [3, 4], [(-22, 22), (18, -22), (20, 8), (-22, -10)]),
 ]
 # mission -> the groups it spawns (for the range and sight checks)

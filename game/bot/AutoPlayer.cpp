@@ -250,8 +250,10 @@ bool AutoPlayer::ClearShot(const BotTarget& t, const Vector3& from, const Vector
 }
 
 bool AutoPlayer::SafeLine(const Vector3& from, const Vector3& point, const BotTarget& t) const {
+  // A shot that misses flies on: the line runs a little past the target.
   return BotEyes::ClearLine(from, point, t) &&
-         !BotEyes::ProtectedNearLine(from, point - from, Vector3::Distance(from, point), tuning_.friendMargin);
+         !BotEyes::ProtectedNearLine(from, point - from, Vector3::Distance(from, point) + tuning_.pastTarget,
+                                     tuning_.friendMargin);
 }
 
 Vector3 AutoPlayer::Lead(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& point, float dt) {
@@ -268,7 +270,7 @@ Vector3 AutoPlayer::Lead(SniperScriptLPFP* rifle, const Vector3& from, const Vec
   // Only the visible bullet hurts it: aim where it will be when the bullet arrives, the shot
   // leaving as the tap is released.
   float speed = rifle->bulletForce > 0.0f ? rifle->bulletForce : 1.0f;
-  float flight = Vector3::Distance(from, point) / speed + (BotHands::kTapFrames - 1) * Time::unscaledDeltaTime;
+  float flight = Vector3::Distance(from, point) / speed + BotHands::kReleaseFrames * Time::unscaledDeltaTime;
   return point + pointVelocity_ * flight;
 }
 
@@ -441,11 +443,10 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
   }
   SetPhase(BotPhase::Play);
 
-  // Squeezing the trigger: the view holds still until the shot has left.
+  // Squeezing the trigger: until the shot has left the view only follows the target's own motion.
   if (squeeze_ > 0) {
     --squeeze_;
-    hands_.Look(0.0f, 0.0f);
-    lastAxisX_ = lastAxisY_ = 0.0f;
+    Turn(origin->forward(), 0.0f, 0.0f, true, dt, leadYaw_, leadPitch_);
     return;
   }
 
@@ -541,8 +542,11 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
   bool ready = !ring || ring->fillAmount >= 1.0f;
   if (!scoped || !ready || settled_ < skill_.settleSeconds || fireWait_ > 0.0f || hands_.tapBusy()) return;
   const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : tuning_.defaultRange;
+  // The line may drift with the target until the shot leaves: the clearance grows with its pace.
+  const float drift = pointVelocity_.magnitude() * BotHands::kReleaseFrames * std::max(dt, tuning_.minFrameSeconds);
   if (BotEyes::FriendlyInLine(from, forward, range) ||
-      BotEyes::ProtectedNearLine(from, forward, Vector3::Distance(from, point), tuning_.friendMargin)) {
+      BotEyes::ProtectedNearLine(from, forward, Vector3::Distance(from, point) + tuning_.pastTarget,
+                                 tuning_.friendMargin + drift)) {
     ++heldForFriends_;
     if (trace_) Debug::Log("bot: holds fire, a civilian near the line to " + target_.owner->gameObject()->name());
     // Someone else for a while: this one may come clear.
@@ -553,10 +557,9 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
     return;
   }
   if (hands_.TapControl("Fire1")) {
-    // No more turning from this frame's look until the release fires.
-    hands_.Look(0.0f, 0.0f);
-    lastAxisX_ = lastAxisY_ = 0.0f;
-    squeeze_ = BotHands::kTapFrames;
+    // No more aiming until the release fires: the view only keeps up with the target.
+    Turn(forward, 0.0f, 0.0f, scoped, dt, leadYaw, leadPitch);
+    squeeze_ = BotHands::kReleaseFrames;
     if (trace_) {
       RaycastHit hit;
       int mask = PlayerShooting::instance ? PlayerShooting::instance->shotMask.value : Physics::DefaultRaycastLayers;

@@ -51,6 +51,7 @@ struct BotTuning {
   float fleeingFirst = 10000.0f;      // a fleeing alien counts this much nearer [Units: world]
   float grenadeProtectedReach = 30.0f;  // no grenade with a protected character this near the target [Units: world]
   float friendMargin = 0.35f;         // clearance kept from protected characters along the shot [Units: world]
+  float pastTarget = 4.0f;            // ... on the line to the target and this far past it [Units: world]
   float blockedSeconds = 2.0f;        // a target held back for a civilian is left alone this long [Units: s]
   float pointBlend = 0.2f;            // share of a frame's motion in the aim point's smoothed speed
 
