@@ -17,6 +17,7 @@ game::MissionRunner* BotRun::Install(Application& app, const AppOptions& options
   if (options.bot) {
     auto bot = std::make_unique<game::AutoPlayer>(options.botSkill, options.seed);
     bot->SetTrace(options.botTrace);
+    bot->SetTimeTrials(options.botTrials);
     app.AddSubsystem(std::move(bot));
   }
   if (!options.bot && options.missions <= 0) return nullptr;

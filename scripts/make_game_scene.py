@@ -493,7 +493,7 @@ def world_objects():
                                       ambientLight=[0.58, 0.53, 0.5], ambientGroundColor=[0.36, 0.28, 0.2],
                                       fogColor=[0.88, 0.76, 0.6], skyZenith=[0.18, 0.34, 0.66],
                                       skyHorizon=[0.95, 0.8, 0.6])]),
-        obj("Navigation", comps=[comp("NavMeshSurface", collectObjects="All", agentRadius=AGENT_RADIUS,
+        obj("Navigation", id="navigation", comps=[comp("NavMeshSurface", collectObjects="All", agentRadius=AGENT_RADIUS,
                                       agentHeight=1.8, agentClimb=0.4, cellSize=0.5, cellHeight=0.2,
                                       tileSize=64, minRegionArea=4)]),
     ]
@@ -719,7 +719,7 @@ def mission_objects():
                   HealthBarSlider="healthBar", HealthAudio="healthAudio",
                   HealthAudioClip=["audio/purchase_success.json"],
                   shootButton="shootButton", GrenadeButton="grenadeButtonInGame", zoomSlider="zoomSlider",
-                  HurtCanvas="hurtCanvas",
+                  HurtCanvas="hurtCanvas", randomMap="map", alarmAmbience="ambience",
                   AI_PlayerPack=records,
                   UfoAlertPoint=[f"ufoAlert{i}" for i in range(len(UFO_ALERT_POINTS))],
                   BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
@@ -1103,6 +1103,282 @@ def ui_objects():
 
 
 # ---------------------------------------------------------------------------------------------
+# Map variation: decoration pieces and slot markers per quarter, police units, mission props
+# ---------------------------------------------------------------------------------------------
+# Each quarter's pieces trade places with its slot markers at load (RandoomMap), so a piece may
+# end up on any slot or on any other piece's place of its quarter: the checks try every piece
+# kind of a quarter on every one of those places. A piece stands on its origin at the ground;
+# its collider and navigation box rise from there.
+PROP_CLEARANCE = 2.2         # free ground between a prop and any other blocker, so no passage closes
+PROP_POINT_CLEARANCE = 1.6   # from spawn, barrel and alert points to a prop's edge
+PROP_LAYER = COVER_LAYER     # soldiers may take cover behind them
+
+# kind: collider size (x, y, z) from the ground, surface tag, drawn parts (mesh, centre, size,
+# material, yaw) in the piece's frame
+DECOR_KINDS = {
+    "drums": ((1.6, 1.0, 1.6), "Metal", [
+        ("Cylinder", (-0.4, 0.5, -0.35), (0.7, 1.0, 0.7), "VehicleRust", 0),
+        ("Cylinder", (0.42, 0.5, -0.3), (0.7, 1.0, 0.7), "ContainerBlue", 0),
+        ("Cylinder", (0.0, 0.5, 0.42), (0.7, 1.0, 0.7), "VehicleRust", 0)]),
+    "pallets": ((1.4, 0.9, 1.2), "", [
+        ("Cube", (0, 0.12, 0), (1.4, 0.24, 1.2), "GunWood", 0),
+        ("Cube", (0, 0.42, 0), (1.4, 0.24, 1.2), "Crate", 0),
+        ("Cube", (0.05, 0.72, 0.02), (1.3, 0.24, 1.1), "GunWood", 6)]),
+    "cart": ((1.4, 1.0, 2.4), "", [
+        ("Cube", (0, 0.72, 0), (1.3, 0.5, 2.3), "Crate", 0),
+        ("Cylinder", (-0.68, 0.42, 0.2), (0.84, 0.1, 0.84), "GunMetal", 0),
+        ("Cylinder", (0.68, 0.42, 0.2), (0.84, 0.1, 0.84), "GunMetal", 0),
+        ("Cube", (0, 0.5, -1.4), (0.12, 0.12, 0.9), "GunWood", 0)]),
+    "tyres": ((1.0, 0.9, 1.0), "", [
+        ("Cylinder", (0, 0.15, 0), (0.95, 0.28, 0.95), "GunMetal", 0),
+        ("Cylinder", (0.03, 0.44, 0), (0.95, 0.28, 0.95), "GunMetal", 0),
+        ("Cylinder", (-0.02, 0.73, 0.02), (0.95, 0.28, 0.95), "GunMetal", 0)]),
+    "water tank": ((2.2, 2.6, 2.2), "Metal", [
+        ("Cylinder", (0, 1.7, 0), (2.2, 1.8, 2.2), "Steel", 0),
+        ("Cube", (-0.8, 0.4, -0.8), (0.16, 0.8, 0.16), "GunMetal", 0),
+        ("Cube", (0.8, 0.4, -0.8), (0.16, 0.8, 0.16), "GunMetal", 0),
+        ("Cube", (-0.8, 0.4, 0.8), (0.16, 0.8, 0.16), "GunMetal", 0),
+        ("Cube", (0.8, 0.4, 0.8), (0.16, 0.8, 0.16), "GunMetal", 0)]),
+    "rubble": ((2.4, 0.8, 1.8), "Concrete", [
+        ("Cube", (-0.5, 0.3, -0.2), (1.3, 0.6, 1.1), "Concrete", 12),
+        ("Cube", (0.6, 0.2, 0.3), (1.0, 0.4, 1.0), "SandDark", -20),
+        ("Cube", (0.1, 0.62, 0.0), (0.8, 0.36, 0.7), "Concrete", 35)]),
+    "generator": ((1.6, 1.2, 1.0), "Metal", [
+        ("Cube", (0, 0.5, 0), (1.6, 1.0, 1.0), "VehicleOlive", 0),
+        ("Cylinder", (0.5, 1.2, 0.2), (0.16, 0.5, 0.16), "GunMetal", 0)]),
+}
+
+# quarter: the RandoomMap field prefix, slot markers (x, z), pieces (kind, x, z, yaw)
+QUARTERS = [
+    ("North", "Shimal", [(-86, 62), (-24, 62), (30, 60), (-52, 112)],
+     [("drums", -70, 62, 0), ("cart", -14, 64, 90), ("water tank", 46, 58, 0), ("pallets", -30, 110, 0),
+      ("tyres", -90, 110, 0)]),
+    ("South", "Cenub", [(-36, -78), (8, -62), (40, -62), (-100, -62)],
+     [("rubble", -30, -104, 20), ("pallets", 2, -106, 0), ("generator", 40, -108, 0), ("drums", -84, -62, 0)]),
+    ("East", "Serq", [(84, 8), (84, -10), (62, 30), (110, -6)],
+     [("cart", 80, 32, 0), ("drums", 62, -44, 0), ("tyres", 62, 4, 0), ("pallets", 110, 6, 0)]),
+    ("West", "Qerb", [(-88, 4), (-62, 6), (-88, -40), (-64, -40)],
+     [("pallets", -88, -10, 0), ("generator", -110, 60, 90), ("rubble", -62, 60, 0), ("tyres", -110, -62, 0)]),
+]
+
+# police units (missions 7 and 8): where each parks and which way it faces
+POLICE_CAR = ((1.9, 1.4, 4.3), "Metal")
+POLICE_PLACES = [(0, 32, 0), (36, 0, 90), (-30, -2, 90)]
+
+# props that belong to one mission type: mission, kind, x, z, yaw (kinds of DECOR_KINDS or
+# MISSION_KINDS)
+MISSION_KINDS = {
+    "beacon": ((0.5, 1.4, 0.5), "Metal", [
+        ("Cube", (0, 0.6, 0), (0.18, 1.2, 0.18), "GunMetal", 0),
+        ("Sphere", (0, 1.3, 0), (0.4, 0.4, 0.4), "BeaconRed", 0)]),
+    "tent": ((3.6, 2.2, 3.0), "", [
+        ("Cube", (0, 1.0, 0), (3.6, 2.0, 3.0), "SupplyTent", 0),
+        ("Cube", (0, 2.1, 0), (3.8, 0.2, 3.2), "Sandbag", 0)]),
+    "barricade": ((3.2, 1.1, 0.5), "", [
+        ("Cube", (-1.2, 0.5, 0), (0.16, 1.0, 0.16), "GunWood", 0),
+        ("Cube", (1.2, 0.5, 0), (0.16, 1.0, 0.16), "GunWood", 0),
+        ("Cube", (0, 0.75, 0), (3.2, 0.22, 0.1), "BeaconRed", 0),
+        ("Cube", (0, 0.35, 0), (3.2, 0.22, 0.1), "PoliceCarWhite", 0)]),
+}
+MISSION_PROPS = [
+    (1, "tent", -36, 76, 0), (1, "drums", 36, 100, 0),
+    (2, "tent", 90, -60, 90), (2, "generator", 44, -76, 0),
+    (3, "barricade", -74, -50, 0), (6, "barricade", -75, 46.5, 0),
+    (4, "beacon", 66, 66, 0), (4, "beacon", 110, 66, 0), (4, "beacon", 66, 110, 0), (4, "beacon", 110, 110, 0),
+    (5, "rubble", -20, -58, 0),
+    (7, "barricade", 0, -30, 0), (8, "barricade", 0, -30, 0), (8, "cart", 22, -32, 0),
+]
+
+
+def prop_kind(kind):
+    return DECOR_KINDS.get(kind) or MISSION_KINDS[kind]
+
+
+def prop_radius(kind):
+    (sx, _, sz), _, _ = prop_kind(kind)
+    return math.hypot(sx, sz) / 2
+
+
+def quarter_places(slots, pieces):
+    """Every place a piece of the quarter can end up on: its slots and the places of the pieces
+    that move (those within the slot count)."""
+    return list(slots) + [(x, z) for _, x, z, _ in pieces[:len(slots)]]
+
+
+def prop_placements():
+    """Every (label, kind, x, z, missions) a prop can stand at; missions None means all."""
+    out = []
+    for qname, _, slots, pieces in QUARTERS:
+        places = quarter_places(slots, pieces)
+        movable = [kind for kind, *_ in pieces[:len(slots)]]
+        for kind in movable:
+            for x, z in places:
+                out.append((f"{qname} {kind} at {(x, z)}", kind, x, z, None))
+        for kind, x, z, _ in pieces[len(slots):]:
+            out.append((f"{qname} {kind} at {(x, z)}", kind, x, z, None))
+    (sx, sy, sz), _ = POLICE_CAR
+    for i, (x, z, _) in enumerate(POLICE_PLACES):
+        out.append((f"police car {i + 1} at {(x, z)}", "police car", x, z, {7, 8}))
+    for m, kind, x, z, _ in MISSION_PROPS:
+        out.append((f"mission {m} {kind} at {(x, z)}", kind, x, z, {m}))
+    return out
+
+
+def placement_size(kind):
+    if kind == "police car":
+        return POLICE_CAR[0]
+    return prop_kind(kind)[0]
+
+
+def check_props():
+    errors = []
+    for qname, _, slots, pieces in QUARTERS:
+        if len(pieces) < len(slots):
+            errors.append(f"quarter {qname}: fewer pieces than slots")
+    if len(POLICE_PLACES) < 3:
+        errors.append("the police missions need three places")
+    placements = prop_placements()
+    solids = building_boxes()
+    covers = cover_footprints()
+    inner = TOWN_HALF - 1
+    points = [(f"group {g} point {p}", p) for g, (_, _, _, pts) in enumerate(GROUPS) for p in pts]
+    points += [(f"barrel point {p}", p) for p in BARREL_POINTS] + [(f"UFO alert point {p}", p) for p in UFO_ALERT_POINTS]
+    spots = [(s[0], (s[1], s[2])) for s in SPOTS]
+
+    def circle(kind):
+        sx, _, sz = placement_size(kind)
+        return math.hypot(sx, sz) / 2
+
+    for label, kind, x, z, missions in placements:
+        r = circle(kind)
+        if abs(x) + r > inner - PROP_CLEARANCE or abs(z) + r > inner - PROP_CLEARANCE:
+            errors.append(f"{label} is too near the town wall")
+        for n, x0, x1, z0, z1, _ in solids:
+            dx, dz = max(x0 - x, 0, x - x1), max(z0 - z, 0, z - z1)
+            if math.hypot(dx, dz) < r + PROP_CLEARANCE:
+                errors.append(f"{label} closes the way by {n}")
+        for n, x0, x1, z0, z1 in covers:
+            dx, dz = max(x0 - x, 0, x - x1), max(z0 - z, 0, z - z1)
+            if math.hypot(dx, dz) < r + PROP_CLEARANCE:
+                errors.append(f"{label} closes the way by the {n}")
+        for n, (px, pz) in points:
+            if math.hypot(px - x, pz - z) < r + PROP_POINT_CLEARANCE:
+                errors.append(f"{label} stands on {n}")
+        for n, (px, pz) in spots:
+            if math.hypot(px - x, pz - z) < r + PROP_CLEARANCE:
+                errors.append(f"{label} stands at the foot of {n}")
+    # props that can be out at the same time keep the way open between them
+    for i, (la, ka, xa, za, ma) in enumerate(placements):
+        for lb, kb, xb, zb, mb in placements[i + 1:]:
+            if (xa, za) == (xb, zb) and ka != kb and ma is None and mb is None:
+                continue  # two kinds of one quarter trying the same place: only one stands there
+            together = ma is None or mb is None or (ma & mb)
+            if together and (xa, za) != (xb, zb) and math.hypot(xa - xb, za - zb) < circle(ka) + circle(kb) + PROP_CLEARANCE:
+                errors.append(f"{la} and {lb} close the way between them")
+    # no prop hides a spawn point from its mission's firing position or the player from a soldier there
+    for m, groups in MISSION_GROUPS.items():
+        fname, fx, fz, fh, _, _ = SPOTS[m - 1]
+        eye, aim = (fx, fh + EYE, fz), (fx, fh + AIM_HEIGHT, fz)
+        for label, kind, x, z, missions in placements:
+            if missions is not None and m not in missions:
+                continue
+            r = circle(kind)
+            h = placement_size(kind)[1]
+            box = (x - r, x + r, 0.0, h, z - r, z + r)
+            for g in groups:
+                for px, pz in GROUPS[g][3]:
+                    if segment_hits_box(eye, (px, TARGET_HEIGHT, pz), box):
+                        errors.append(f"mission {m}: {label} hides group {g} point {(px, pz)} from {fname}")
+                    elif segment_hits_box((px, SOLDIER_EYE, pz), aim, box):
+                        errors.append(f"mission {m}: {label} hides the player from group {g} point {(px, pz)}")
+    return sorted(set(errors))
+
+
+def prop_object(name, kind, x, z, yaw, id_=None, tag=None, active=None, size=None, parts=None):
+    """A prop standing on its origin: the collider and navigation box rise from the ground, the
+    drawn parts sit inside it."""
+    if size is None:
+        size, tag, parts = prop_kind(kind)
+    sx, sy, sz = size
+    box = {"center": [0, sy / 2, 0], "size": [sx, sy, sz]}
+    kids = [deco(f"{name} {mesh} {i + 1}", centre, psize, material, mesh=mesh, yaw=pyaw)
+            for i, (mesh, centre, psize, material, pyaw) in enumerate(parts)]
+    return obj(name, id=id_, pos=[x, 0, z], rot=[0, yaw, 0] if yaw else None, tag=tag or None, layer=PROP_LAYER,
+               active=active, comps=[comp("BoxCollider", **box), comp("NavMeshSource", area=1, **box)],
+               children=kids)
+
+
+def police_car(i, x, z, yaw):
+    size, tag = POLICE_CAR
+    sx, sy, sz = size
+    parts = [
+        ("Cube", (0, 0.45, 0), (sx, 0.9, sz), "PoliceCarBlue", 0),
+        ("Cube", (0, 0.92, 0), (sx * 1.01, 0.08, sz * 1.01), "PoliceCarWhite", 0),
+        ("Cube", (0, 1.15, -0.2), (sx * 0.88, 0.5, sz * 0.45), "Glass", 0),
+        ("Cube", (-0.3, 1.46, -0.2), (0.5, 0.14, 0.26), "BeaconRed", 0),
+        ("Cube", (0.3, 1.46, -0.2), (0.5, 0.14, 0.26), "BeaconBlue", 0),
+    ]
+    # parked out of sight until a police mission brings it to its place
+    return prop_object(f"Police Car {i + 1}", "police car", x, z, yaw, id_=f"policeCar{i}", tag=tag, active=False,
+                       size=size, parts=parts)
+
+
+def map_objects():
+    """The map object: the navigation rebuild and the variation, with each quarter's slot
+    markers and pieces, the police units and their places, and the mission props."""
+    fields = {"ChanegeLevel": True}
+    kids = []
+    for qname, prefix, slots, pieces in QUARTERS:
+        slot_ids = [f"{prefix}Slot{i}" for i in range(len(slots))]
+        piece_ids = [f"{prefix}Piece{i}" for i in range(len(pieces))]
+        fields[f"{prefix}_Point"] = slot_ids
+        fields[f"{prefix}_Detal"] = piece_ids
+        markers = [obj(f"Slot {i + 1}", id=sid, pos=[x, 0, z]) for i, ((x, z), sid) in enumerate(zip(slots, slot_ids))]
+        props = [prop_object(f"{kind.title()} {i + 1}", kind, x, z, yaw, id_=pid)
+                 for i, ((kind, x, z, yaw), pid) in enumerate(zip(pieces, piece_ids))]
+        kids.append(obj(f"{qname} Quarter", children=[obj("Slots", children=markers), obj("Pieces", children=props)]))
+    fields["Police_list"] = [f"policeCar{i}" for i in range(len(POLICE_PLACES))]
+    fields["Police_list_point"] = [f"policePlace{i}" for i in range(len(POLICE_PLACES))]
+    kids.append(obj("Police", children=[police_car(i, x, z, yaw) for i, (x, z, yaw) in enumerate(POLICE_PLACES)] +
+                    [obj(f"Police Place {i + 1}", id=f"policePlace{i}", pos=[x, 0, z])
+                     for i, (x, z, _) in enumerate(POLICE_PLACES)]))
+    mission_props = []
+    for i, (m, kind, x, z, yaw) in enumerate(MISSION_PROPS):
+        p = prop_object(f"Mission {m} {kind.title()} {i + 1}", kind, x, z, yaw)
+        p["components"].append(comp("IgnoreNaviaqtor", gameMission=m))
+        mission_props.append(p)
+    kids.append(obj("Mission Props", children=mission_props))
+    # after the level controller and the director, whose creation fixes the mission
+    return [obj("Map", id="map", comps=[comp("NavMeshEdit", navMeshSurface="navigation"), comp("RandoomMap", **fields)],
+                children=kids)]
+
+
+# ---------------------------------------------------------------------------------------------
+# Ambient sound: the wind bed, distant town sounds, the distant alarm and an engine starting
+# ---------------------------------------------------------------------------------------------
+TOWN_SOUNDS = ["audio/town_dog_bark.json", "audio/town_hammer.json", "audio/town_car_horn.json",
+               "audio/town_bell.json", "audio/town_shutter.json"]
+AMBIENT_PRIORITY = 220       # below every effect: the shot always finds a channel
+
+
+def ambient_objects():
+    alarm = obj("Distant Alarm", id="distantAlarm", comps=[
+        comp("AudioSource", clip="audio/town_alarm_distant.json", volume=0.5, playOnAwake=False,
+             priority=AMBIENT_PRIORITY)])
+    wind = comp("AudioEnvironment",
+                baseAudio={"mode": "FirstAsLoopOnly", "priority": AMBIENT_PRIORITY, "volume": 0.35,
+                           "JumpInRndSample": True, "clips": ["audio/wind_ambience.json"]},
+                indirectAudios=[{"tag": "alarm", "mode": "Once", "source": "distantAlarm"}])
+    town = comp("AudioEnvironment",
+                baseAudio={"mode": "Randomize", "priority": AMBIENT_PRIORITY, "volume": 0.45, "clips": TOWN_SOUNDS})
+    # a truck starting up somewhere by the depot as the mission begins
+    engine = obj("Engine Start", pos=[88, 1, -92], comps=[
+        comp("AudioSource", volume=0.7, playOnAwake=False, spatialBlend=0.6, minDistance=40, priority=AMBIENT_PRIORITY),
+        comp("StartingEngineAudio", startEngineAudio="audio/engine_start.json")])
+    return [obj("Ambience", id="ambience", comps=[wind], children=[alarm]), obj("Town Sounds", comps=[town]), engine]
+
+
+# ---------------------------------------------------------------------------------------------
 # Armoury: the rifle and badge tables, the shops, the preview rig and the armoury page
 # ---------------------------------------------------------------------------------------------
 # The rifle table (id = position). A mission pays 300-700 cash and 2-5 gold: the prices let a
@@ -1479,7 +1755,7 @@ def count_objects(objs):
 
 
 def main(argv):
-    errors = check_level()
+    errors = check_level() + check_props()
     if errors:
         for e in errors:
             print("level:", e, file=sys.stderr)
@@ -1487,7 +1763,7 @@ def main(argv):
     if "--check" in argv:
         print("level checks pass")
         return 0
-    objs = world_objects() + mission_objects() + ui_objects() + armoury_objects()
+    objs = world_objects() + mission_objects() + map_objects() + ui_objects() + armoury_objects() + ambient_objects()
     with open(os.path.join(CONTENT, "animators", "soldier_alarm.json"), "w") as f:
         json.dump(alarm_animator(), f, indent=2)
         f.write("\n")

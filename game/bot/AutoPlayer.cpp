@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Profiler.h"
@@ -21,10 +22,13 @@
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
+#include "game/mission/StartCountdown.h"
+#include "game/mission/TPSBundleTimeTrial.h"
 #include "game/scenes/MainMenu_Korvid.h"
 #include "game/shop/ArmouryPanel.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/SniperScriptLPFP.h"
+#include "game/weapon/TargetScript.h"
 
 namespace sl::game {
 
@@ -64,6 +68,8 @@ const char* AutoPlayer::PhaseName(BotPhase p) {
     case BotPhase::CutAway: return "cut away";
     case BotPhase::CompletePanel: return "complete panel";
     case BotPhase::FailedPanel: return "failed panel";
+    case BotPhase::TrialStart: return "time trial start";
+    case BotPhase::TimeTrial: return "time trial";
   }
   return "?";
 }
@@ -126,7 +132,51 @@ void AutoPlayer::EndFrame() {
   Play(mission, dt);
 }
 
+bool AutoPlayer::TimeTrials() {
+  auto* countdown = FindObjectOfType<StartCountdown>();
+  auto* trial = countdown ? countdown->GetComponent<TPSBundleTimeTrial>() : nullptr;
+  if (!trial) return false;
+  bool running = countdown->enabled() || (trial->enabled() && (trial->isTimerRunning || trial->startPending()));
+  if (running) {
+    if (!trialRunning_) {
+      SetPhase(BotPhase::TimeTrial);
+      trialCleared_.clear();
+    }
+    trialRunning_ = true;
+    // A person remembers which targets of the run are done, though they rise again.
+    if (trial->isTimerRunning)
+      for (TargetScript* plate : FindObjectsOfType<TargetScript>())
+        if ((plate->isHit || plate->dead) &&
+            std::find(trialCleared_.begin(), trialCleared_.end(), plate->GetInstanceID()) == trialCleared_.end())
+          trialCleared_.push_back(plate->GetInstanceID());
+    return false;
+  }
+  if (trialRunning_) {
+    trialRunning_ = false;
+    ++trialsRun_;
+    Debug::Log("bot: time trial " + std::to_string(trialsRun_) + " in " + TPSBundleTimeTrial::Label(trial->totalTime) +
+               " s, best " + trial->bestTimeLabel + ", perfect " + trial->perfectTimeLabel);
+  }
+  if (trialsRun_ >= trialsWanted_) {
+    trialsDoneFor_ += Time::unscaledDeltaTime;
+    if (trialsDoneFor_ > tuning_.stopAfterTrials) Application::Quit();
+    return false;
+  }
+  SetPhase(BotPhase::TrialStart);
+  hands_.ReleaseAll();
+  if (phaseTime_ > tuning_.readSeconds && !waitingToLeave() && !hands_.tapBusy())
+    if (Button* start = BotEyes::ButtonCalling("Restart"); start && hands_.TapButton(start))
+      LeaveAfterTap(tuning_.retapTrial);
+  return true;
+}
+
+bool AutoPlayer::ClearedInTrial(const BotTarget& t) const {
+  return trialRunning_ && t.practice && t.owner &&
+         std::find(trialCleared_.begin(), trialCleared_.end(), t.owner->GetInstanceID()) != trialCleared_.end();
+}
+
 bool AutoPlayer::Panels(const MissionState& mission) {
+  if (trialsWanted_ > 0 && TimeTrials()) return true;
   if (!mission.level) return Menu();
   if (RatePrompt()) return true;
   if (mission.failedPanel) {
@@ -304,7 +354,7 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
   float bestScore = Mathf::Infinity;
   const std::vector<BotTarget>& all = Seen(!hasTarget_);
   for (const BotTarget& t : all) {
-    if (BotEyes::Down(t)) continue;
+    if (BotEyes::Down(t) || ClearedInTrial(t)) continue;
     Vector3 p = BotEyes::ZonePoint(AimZone(t));
     if (t.owner.get() == blocked_ && Time::unscaledTime < blockedUntil_) continue;
     if (Vector3::Distance(from, p) > range || !ClearShot(t, from, p)) continue;

@@ -37,6 +37,8 @@ enum class BotPhase {
   CutAway,        // the view is away from the player (a reload cut, a death)
   CompletePanel,  // the reward: it waits for the count-ups and claims
   FailedPanel,    // the failure: it restarts
+  TrialStart,     // the range between time trials: it taps TIME TRIAL
+  TimeTrial,      // a time trial counts down or runs
 };
 
 class AutoPlayer : public Subsystem {
@@ -52,6 +54,10 @@ class AutoPlayer : public Subsystem {
   const BotTuning& tuning() const { return tuning_; }
   // Logs its phases, targets, shots and the player's health.
   void SetTrace(bool on) { trace_ = on; }
+  // Runs this many time trials where the scene has one (the range): it taps the trial's start
+  // control, plays each run to its end and stops the application after the last.
+  void SetTimeTrials(int runs) { trialsWanted_ = runs; }
+  int timeTrialsRun() const { return trialsRun_; }
   BotPhase phase() const { return phase_; }
   // The phase as the trace writes it ("start panel").
   static const char* PhaseName(BotPhase p);
@@ -86,6 +92,10 @@ class AutoPlayer : public Subsystem {
   // The open armoury page; false when it is not open.
   bool Armoury(const MissionState& mission);
   bool Menu();
+  // The range's time trials: true while it is busy with their controls.
+  bool TimeTrials();
+  // A practice target it has seen go down in the running trial.
+  bool ClearedInTrial(const BotTarget& t) const;
   bool RatePrompt();
   void FailedPanel();
   void CompletePanel(const MissionState& mission);
@@ -160,6 +170,11 @@ class AutoPlayer : public Subsystem {
   float lastAxisX_ = 0.0f, lastAxisY_ = 0.0f;
   float lastYaw_ = 0.0f, lastPitch_ = 0.0f;
   bool lastValid_ = false;
+
+  int trialsWanted_ = 0, trialsRun_ = 0;
+  bool trialRunning_ = false;
+  std::vector<int> trialCleared_;  // ids of the practice targets seen down in this run
+  float trialsDoneFor_ = 0.0f;     // seconds since the last run ended, once all have run
 
   int shotsFired_ = 0, reloads_ = 0, grenades_ = 0, heals_ = 0, starts_ = 0, claims_ = 0, restarts_ = 0,
       bought_ = 0, heldForFriends_ = 0, riflesBought_ = 0, badgesBought_ = 0;

@@ -20,6 +20,8 @@ struct BotTuning {
   float retapClaim = 25.0f;
   float retapStart = 4.5f;
   float retapOpeningView = 4.0f;
+  float retapTrial = 4.0f;            // ... and for a time trial's countdown to begin [Units: s]
+  float stopAfterTrials = 2.0f;       // the records stay on screen this long before the stop [Units: s]
   int ratePromptFrames = 20;          // looks for the rate prompt every this many frames
   int openingViewFrames = 10;         // looks for the opening view's start control this often
   int rifleLookFrames = 15;           // looks again for a missing rifle this often

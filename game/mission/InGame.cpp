@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "game/ai/CivilHealth.h"
 #include "game/ai/EnemyHealth.h"
+#include "game/audio/AudioEnvironment.h"
 #include "game/mission/Animators.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionTable.h"
@@ -97,6 +98,7 @@ void InGame::Reflect(TypeBuilder<InGame>& t) {
       .Field("replace", &InGame::replace)
       .Field("AlarmSource", &InGame::AlarmSource)
       .Field("AlarmAnim", &InGame::AlarmAnim)
+      .Field("alarmAmbience", &InGame::alarmAmbience)
       .Field("UFOParent", &InGame::UFOParent)
       .Field("UFOTransform", &InGame::UFOTransform)
       .Field("UFOTransformLine", &InGame::UFOTransformLine)
@@ -256,6 +258,7 @@ void InGame::EnemyAlarm() { Invoke("EnemyAlarmInvoke", kAlarmDelay); }
 void InGame::EnemyAlarmInvoke() {
   PlaySource(AlarmSource.get());
   Animators::PlayFromStart(AlarmAnim.get());
+  if (AudioEnvironment* ambience = alarmAmbience.get()) ambience->playIndirect(kAlarmTag);
   for (auto& ref : AllSpawnEnemy)
     if (Transform* t = ref.get())
       if (EnemyHealth* health = t->gameObject()->GetComponent<EnemyHealth>()) health->nearAlert();
