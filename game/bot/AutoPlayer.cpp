@@ -594,9 +594,13 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
   const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : tuning_.defaultRange;
   // The line may drift with the target until the shot leaves: the clearance grows with its pace.
   const float drift = pointVelocity_.magnitude() * BotHands::kReleaseFrames * std::max(dt, tuning_.minFrameSeconds);
+  // Up to where the shot would stop: past the target if it misses, as far as the ground or a wall.
+  RaycastHit stop;
+  const int shotMask = PlayerShooting::instance ? PlayerShooting::instance->shotMask.value : Physics::DefaultRaycastLayers;
+  float reach = Physics::Raycast(from, forward, stop, range, shotMask) ? stop.distance : range;
+  reach = std::max(reach, Vector3::Distance(from, point) + tuning_.pastTarget);
   if (BotEyes::FriendlyInLine(from, forward, range) ||
-      BotEyes::ProtectedNearLine(from, forward, Vector3::Distance(from, point) + tuning_.pastTarget,
-                                 tuning_.friendMargin + drift)) {
+      BotEyes::ProtectedNearLine(from, forward, reach, tuning_.friendMargin + drift)) {
     ++heldForFriends_;
     if (trace_) Debug::Log("bot: holds fire, a civilian near the line to " + target_.owner->gameObject()->name());
     // Someone else for a while: this one may come clear.
