@@ -685,7 +685,8 @@ def ufo():
     dome = deco("Dome", [0, 0.9, 0], [6, 3, 6], "ScopeLens", mesh="Sphere")
     ring = deco("Lights", [0, -0.4, 0], [11, 0.3, 11], "ParticleGlow", mesh="Cylinder")
     beam_height = UFO_HEIGHT + UFO_LINE_END
-    beam = deco("Beam", [0, UFO_LINE_END - beam_height / 2, 0], [3.2, beam_height, 3.2], "Beam", mesh="Cylinder")
+    # the cylinder mesh is two units tall
+    beam = deco("Beam", [0, UFO_LINE_END - beam_height / 2, 0], [3.2, beam_height / 2, 3.2], "Beam", mesh="Cylinder")
     # an alien fleeing to the ship walks into the approach trigger on the ground below it, then
     # glides up the beam into the end trigger inside the hull
     approach = trigger("Approach Point", "ufoApproach", "UFOLINE", [0, -UFO_HEIGHT + 1.0, 0], [3, 2, 3])
