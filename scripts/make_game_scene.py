@@ -30,6 +30,7 @@ EYE = 1.6                    # the player's eye above the floor of a firing posi
 AIM_HEIGHT = 1.2             # the player template's origin (its chest) above its feet: soldiers look and shoot at it
 SOLDIER_EYE = 1.5            # where a soldier looks from, above its feet
 SOLDIER_VIEW_RADIUS = 30.0   # how far a soldier sees before it is alerted
+BLAST_HEARING = 90.0         # how far off the soldiers hear an explosion (a shot: 45)
 TARGET_HEIGHT = 1.2          # chest height of someone on the ground
 
 GRENADE_PRICE = 150.0
@@ -150,6 +151,7 @@ COVER_KINDS = {
     "barrier": ((3.0, 1.0, 0.6), "Concrete", "Concrete"),
     "truck": ((2.5, 2.0, 6.5), "VehicleOlive", "Metal"),
     "car": ((1.9, 1.4, 4.3), "VehicleRust", "Metal"),
+    "explosive car": ((1.9, 1.4, 4.3), "VehicleRust", "CarBeng"),  # placed from its template; the size is for the checks
     "container": ((2.5, 2.6, 6.0), "ContainerBlue", "Metal"),
     "stall": ((3.0, 1.2, 1.6), "GunWood", ""),
 }
@@ -161,14 +163,14 @@ COVER = [
     ("crate", -34, 95, 0), ("barrier", -6, 74, 0), ("barrier", 18, 76, 0),
     # market
     ("stall", -14, -12, 0), ("stall", -4, -16, 0), ("stall", 10, -14, 0), ("stall", 15, 10, 90),
-    ("stall", -16, 10, 90), ("crates", 2, 14, 0), ("car", -10, 2, 90), ("car", 12, -2, 0),
+    ("stall", -16, 10, 90), ("crates", 2, 14, 0), ("explosive car", -10, 2, 90), ("car", 12, -2, 0),
     ("crate", 18, -18, 0), ("crate", -20, -20, 30), ("low wall", 0, -22, 0), ("low wall", 0, 22, 0),
     # depot
     ("container", 52, -84, 0), ("container", 64, -96, 90), ("container", 88, -82, 0), ("container", 100, -100, 90),
     ("crates", 76, -88, 0), ("crates", 58, -104, 90), ("truck", 96, -92, 0), ("sandbags", 70, -78, 0),
     ("crate", 82, -102, 0), ("crate", 46, -98, 20),
     # south-west lot and south road
-    ("car", -60, -62, 90), ("sandbags", -44, -56, 0), ("crates", -36, -60, 0), ("low wall", -56, -54, 0),
+    ("explosive car", -60, -62, 90), ("sandbags", -44, -56, 0), ("crates", -36, -60, 0), ("low wall", -56, -54, 0),
     ("crate", -66, -50, 0), ("barrier", -30, -54, 90), ("truck", -48, -66, 90),
     # west road
     ("car", -74, 40, 0), ("crates", -71, 10, 90), ("sandbags", -76, -20, 90), ("crate", -72, -40, 0),
@@ -176,7 +178,7 @@ COVER = [
     # landing field edge
     ("container", 66, 100, 0), ("crates", 108, 70, 0), ("barrier", 80, 66, 0), ("barrier", 96, 66, 0),
     # streets
-    ("car", 3, 40, 0), ("car", 72, 0, 0), ("truck", 72, -40, 0), ("crates", -3, -40, 0),
+    ("explosive car", 3, 40, 0), ("explosive car", 72, 0, 0), ("truck", 72, -40, 0), ("crates", -3, -40, 0),
     ("crate", 30, 2, 0), ("car", -40, 3, 90), ("sandbags", 58, -58, 0), ("barrier", 3, 62, 90),
 ]
 
@@ -558,6 +560,11 @@ def cover_objects():
         (sx, sy, sz), material, tag = COVER_KINDS[kind]
         counts[kind] = counts.get(kind, 0) + 1
         name = f"{kind.title()} {counts[kind]}"
+        if kind == "explosive car":
+            # the template is its own cover box, navigation source, loose parts and fire
+            out.append({"template": EXPLOSIVE_CAR_TEMPLATE, "name": name,
+                        "transform": {"position": r2([x, 0, z]), "rotation": r2([0, yaw, 0])}})
+            continue
         out.append(solid(name, [x, sy / 2, z], [sx, sy, sz], material, tag=tag, layer=COVER_LAYER, yaw=yaw))
         if kind in PROP_LOOKS:
             out[-1]["components"].append(comp("ReplaceMaterial", Replace=[mat(m) for m in PROP_LOOKS[kind]]))
@@ -589,6 +596,8 @@ def nests():
 # ---------------------------------------------------------------------------------------------
 SOLDIER_TEMPLATE = "prefabs/Soldier.json"
 PLAYER_TEMPLATE = "prefabs/Player.json"
+BARREL_TEMPLATE = "prefabs/ExplosiveBarrel.json"
+EXPLOSIVE_CAR_TEMPLATE = "prefabs/ExplosiveCar.json"
 TEMPLATE_IDS = {SOLDIER: "soldierTemplate", SOLDIER_ALARM: "soldierAlarmTemplate",
                 ZOMBIES[0]: "zombieRagsTemplate", ZOMBIES[1]: "zombieWorkerTemplate",
                 ZOMBIES[2]: "zombieBloodiedTemplate", CIVILIAN: "civilianTemplate",
@@ -642,6 +651,8 @@ def templates():
         # a soldier not yet alerted notices the sniper only nearby; a hit or an alarm wakes its senses
         {"template": SOLDIER_TEMPLATE, "name": "Soldier Template", "id": TEMPLATE_IDS[SOLDIER], "active": False,
          "overrides": {"": {"StateController": {"viewRadius": SOLDIER_VIEW_RADIUS}}}},
+        # the director places 0 to 4 copies on the barrel points
+        {"template": BARREL_TEMPLATE, "name": "Barrel Template", "id": "barrelTemplate", "active": False},
         {"template": SOLDIER_TEMPLATE, "name": "Alarm Soldier Template", "id": TEMPLATE_IDS[SOLDIER_ALARM],
          "active": False,
          "overrides": {"": {"Animator": {"controller": "animators/soldier_alarm.json"},
@@ -723,7 +734,7 @@ def mission_objects():
                   HurtCanvas="hurtCanvas", randomMap="map", alarmAmbience="ambience",
                   AI_PlayerPack=records,
                   UfoAlertPoint=[f"ufoAlert{i}" for i in range(len(UFO_ALERT_POINTS))],
-                  BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
+                  Barel="barrelTemplate", BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
                   Hurt="hurtAudio", HurtClip=["audio/hit_thud.json"], HeadShootHurt="headShotAudio",
                   ShootAnimationSource="hitFeedbackAudio",
                   ShootAnimationClip=["audio/hit_thud.json", "audio/headshot_ring.json", "audio/hit_thud.json"],
@@ -757,7 +768,7 @@ def mission_objects():
             comps=[comp("Settings", RateInterval=3, rateApp="ratePanel", Dil="English")]),
         obj("GameController", id="gameController", tag="GameController",
             # the first soldier scans the cover into the lookup
-            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0), comp("CoverLookup")]),
+            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0, blastRadius=BLAST_HEARING), comp("CoverLookup")]),
         obj("Bullets", comps=[comp("BulletPoll", obnjectToPool="prefabs/Bullet.json", amountToPool=12)]),
         obj("Hit Markers", comps=[comp("HitPoll", obnjectToPool="prefabs/effects/HitMarker.json", amountToPool=6)]),
         obj("Kill Markers", comps=[comp("KillPoll", obnjectToPool="prefabs/effects/KillMarker.json",

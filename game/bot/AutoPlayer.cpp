@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/bot/BotArmoury.h"
+#include "game/bot/BotExplosives.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
@@ -461,18 +462,57 @@ void AutoPlayer::Turn(const Vector3& forward, float yawErr, float pitchErr, bool
   hands_.Look(lastAxisX_, lastAxisY_);
 }
 
-bool AutoPlayer::TryGrenade(const Vector3& from) {
-  if (grenadeWait_ > 0.0f || target_.practice) return false;
+bool AutoPlayer::PickBarrel(const Vector3& from, float range) {
+  BotTarget barrel;
+  if (!BotExplosives::BarrelWorthAShot(Seen(false), from, range, barrel)) return false;
+  if (hasTarget_ && target_.barrel && target_.owner.get() == barrel.owner.get()) return true;
+  if (trace_) Debug::Log("bot: target the barrel at " + std::to_string(Vector3::Distance(from, barrel.position)));
+  target_ = barrel;
+  hasTarget_ = true;
+  unseen_ = sinceClear_ = settled_ = 0.0f;
+  reaction_ = tuning_.nearReactionFactor * skill_.reactionSeconds;
+  DrawAimError();
+  return true;
+}
+
+bool AutoPlayer::Grenade(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& forward, bool scoped, float dt) {
   TouchButton* control = TouchControls::FindButton("Grenade");
-  if (!control || !control->gameObject()->activeInHierarchy()) return false;
-  if (Vector3::Distance(from, target_.position) > tuning_.grenadeRange) return false;
-  int near = 0;
-  for (const BotTarget& t : Seen(false))
-    if (!BotEyes::Down(t) && Vector3::Distance(t.position, target_.position) < tuning_.grenadeGroupRadius) ++near;
-  if (near < tuning_.grenadeGroup || BotEyes::ProtectedNear(target_.position, tuning_.grenadeProtectedReach)) return false;
-  if (!hands_.TapControl("Grenade")) return false;
+  bool held = control && control->gameObject()->activeInHierarchy();
+  if (!throwing_) {
+    if (!held || grenadeWait_ > 0.0f || explosiveLook_ > 0.0f || target_.practice) return false;
+    // A group in cover; or, when nobody has been in a clear line for a while, whoever hides.
+    bool stuck = noTarget_ >= tuning_.stuckSeconds;
+    int least = stuck ? 1 : BotExplosives::kGroupSize;
+    float reach = stuck ? BotExplosives::kLongThrow : BotExplosives::kGrenadeReach;
+    if (!BotExplosives::GroupInCover(Seen(false), from, least, reach, grenadeAt_, grenadeGroup_)) return false;
+    throwing_ = true;
+    throwTime_ = 0.0f;
+  }
+  throwTime_ += dt;
+  // The grenade leaves from its spawn point, tilted up from the view by the spawn point's pitch.
+  Transform* spawn = rifle->grenadeSpawnPoint.get();
+  Vector3 start = spawn ? spawn->position() : from;
+  float tilt = spawn ? PitchOf(spawn->forward()) - PitchOf(forward) : 0.0f;
+  float pitch = 0.0f;
+  Vector3 aimAt = grenadeAt_ + Vector3::up * tuning_.throwAimHeight;
+  if (!held || throwTime_ > tuning_.throwGiveUp ||
+      !BotExplosives::ThrowPitch(start, aimAt, BotExplosives::kGrenadeSpeed, -Physics::gravity().y, pitch)) {
+    throwing_ = false;
+    grenadeWait_ = tuning_.throwGiveUp;
+    return false;
+  }
+  float yawErr = Mathf::DeltaAngle(YawOf(forward), YawOf(aimAt - start));
+  float pitchErr = pitch - tilt - PitchOf(forward);
+  Turn(forward, yawErr, pitchErr, scoped, dt);
+  if (std::sqrt(yawErr * yawErr + pitchErr * pitchErr) > tuning_.throwSteady || !hands_.TapControl("Grenade"))
+    return true;
+  if (trace_)
+    Debug::Log("bot: throws a grenade at " + std::to_string(grenadeGroup_) + " soldiers in cover " +
+               std::to_string(Vector3::Distance(from, grenadeAt_)) + " away");
   ++grenades_;
+  throwing_ = false;
   grenadeWait_ = tuning_.grenadeWait;
+  hasTarget_ = false;
   return true;
 }
 
@@ -530,11 +570,21 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
 
   const Vector3 from = origin->position();
   const Vector3 forward = origin->forward();
+  Image* scope = rifle->scopeImage();
+  bool scoped = scope && scope->gameObject()->activeInHierarchy();
+  explosiveLook_ -= dt;
+  if (skill_.usesExplosives && Grenade(rifle, from, forward, scoped, dt)) return;
+  const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : tuning_.defaultRange;
+  bool barrel = false;
+  if (skill_.usesExplosives && explosiveLook_ <= 0.0f) {
+    explosiveLook_ = tuning_.explosiveLook;
+    barrel = PickBarrel(from, range);
+  }
   if (!hasTarget_ || BotEyes::Down(target_)) {
     if (hasTarget_) DrawAimError();
     hasTarget_ = false;
     PickTarget(rifle);
-  } else if (fireWait_ <= 0.0f && settled_ <= 0.0f) {
+  } else if (fireWait_ <= 0.0f && settled_ <= 0.0f && !barrel && !target_.barrel) {
     // Between shots it looks again for someone nearer.
     PickTarget(rifle);
   }
@@ -579,19 +629,14 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
     Turn(forward, 0.0f, 0.0f, false, dt);
     return;
   }
-  Image* scope = rifle->scopeImage();
-  bool scoped = scope && scope->gameObject()->activeInHierarchy();
   if (err < tuning_.holdAimDegrees) hands_.HoldAim(true);
   Turn(forward, yawErr, pitchErr, scoped, dt, leadYaw, leadPitch);
-
-  if (err < tuning_.grenadeAimError && TryGrenade(from)) return;
 
   float tolerance = std::max(tuning_.minTolerance, tuning_.toleranceFactor * radius);
   settled_ = err < tolerance ? settled_ + dt : 0.0f;
   Image* ring = rifle->readinessRing();
   bool ready = !ring || ring->fillAmount >= 1.0f;
   if (!scoped || !ready || settled_ < skill_.settleSeconds || fireWait_ > 0.0f || hands_.tapBusy()) return;
-  const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : tuning_.defaultRange;
   // The line may drift with the target until the shot leaves: the clearance grows with its pace.
   const float drift = pointVelocity_.magnitude() * BotHands::kReleaseFrames * std::max(dt, tuning_.minFrameSeconds);
   // Up to where the shot would stop: past the target if it misses, as far as the ground or a wall.
@@ -611,6 +656,7 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
     return;
   }
   if (hands_.TapControl("Fire1")) {
+    barrelShots_ += target_.barrel ? 1 : 0;
     // No more aiming until the release fires: the view only keeps up with the target.
     Turn(forward, 0.0f, 0.0f, scoped, dt, leadYaw, leadPitch);
     squeeze_ = BotHands::kReleaseFrames;

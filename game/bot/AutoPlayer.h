@@ -4,12 +4,15 @@
 // (BotArmoury: the best rifle and the next badge it can afford), buys a health kit when it can
 // afford one and starts the mission; in play it picks the nearest enemy it can see from
 // the firing position, turns towards it with the look axes at a human speed, raises the scope,
-// waits for the readiness ring and releases the fire control on the head or the chest; it
-// reloads an empty magazine, throws a grenade at a group far from civilians, uses the health kit
-// when hurt, never fires with a civilian or police officer in or near the line (and holds still
-// while the shot leaves), leads an alien (only the visible bullet hurts it) and shoots an alien
-// running for its ship before anyone else, claims the reward after a mission and restarts after a
-// failure. Its own random stream (seeded per run) draws its aim errors, so the game's stream is
+// waits for the readiness ring and releases the fire control on the head or the chest. A barrel
+// with enemies around it comes first (one shot takes them all), and a group of soldiers gone to
+// ground together gets a grenade, thrown in an arc that lands on them (as do soldiers hiding out
+// of every line of fire once it has had nobody to shoot for a while) — never with a civilian or
+// police officer near. It reloads an empty magazine, uses the health kit when hurt, never fires
+// with a civilian or police officer in or near the line (and keeps the view steady while the shot
+// leaves), leads an alien (only the visible bullet hurts it) and shoots an alien running for its
+// ship before anyone else, claims the reward after a mission and restarts after a failure. Its
+// own random stream (seeded per run) draws its aim errors, so the game's stream is
 // its own. Its fixed habits are BotTuning, what its skill changes is BotSkill.
 #include <cstdint>
 #include <random>
@@ -64,6 +67,7 @@ class AutoPlayer : public Subsystem {
   int shotsFired() const { return shotsFired_; }
   int reloads() const { return reloads_; }
   int grenades() const { return grenades_; }
+  int barrelShots() const { return barrelShots_; }
   int healthKitsUsed() const { return heals_; }
   int starts() const { return starts_; }
   int claims() const { return claims_; }
@@ -117,7 +121,11 @@ class AutoPlayer : public Subsystem {
   // The point to aim at on the current target, false when no zone has a clear line.
   bool AimPoint(const Vector3& from, Vector3& point, float& radiusDegrees);
   void DrawAimError();
-  bool TryGrenade(const Vector3& from);
+  // Makes a barrel with enemies around it the target; true when it did.
+  bool PickBarrel(const Vector3& from, float range);
+  // Looks for a group in cover to throw at, or turns the throw onto it and throws; true while
+  // the hands are busy with the throw.
+  bool Grenade(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& forward, bool scoped, float dt);
   // Turns by part of the error a frame, led by the target's motion across the view (degrees a frame).
   void Turn(const Vector3& forward, float yawErr, float pitchErr, bool scoped, float dt, float leadYaw = 0.0f,
             float leadPitch = 0.0f);
@@ -160,6 +168,12 @@ class AutoPlayer : public Subsystem {
   Vector3 lastPoint_;
   Vector3 pointVelocity_;
 
+  float explosiveLook_ = 0.0f;  // seconds to the next look for a barrel or a group in cover
+  bool throwing_ = false;       // turning a grenade throw onto grenadeAt_
+  Vector3 grenadeAt_;
+  int grenadeGroup_ = 0;        // soldiers in the group thrown at
+  float throwTime_ = 0.0f;      // seconds spent turning the throw
+
   // The target's motion across the view.
   const Component* leadOwner_ = nullptr;
   bool leadValid_ = false;
@@ -177,7 +191,7 @@ class AutoPlayer : public Subsystem {
   float trialsDoneFor_ = 0.0f;     // seconds since the last run ended, once all have run
 
   int shotsFired_ = 0, reloads_ = 0, grenades_ = 0, heals_ = 0, starts_ = 0, claims_ = 0, restarts_ = 0,
-      bought_ = 0, heldForFriends_ = 0, riflesBought_ = 0, badgesBought_ = 0;
+      bought_ = 0, heldForFriends_ = 0, riflesBought_ = 0, badgesBought_ = 0, barrelShots_ = 0;
 };
 
 }  // namespace sl::game

@@ -31,11 +31,14 @@ struct BotTuning {
   float lowHealth = 45.0f;            // uses the health kit below this health
   float healWait = 3.0f;              // between two health-kit taps [Units: s]
   float reloadWait = 2.0f;            // between two reload taps [Units: s]
-  float grenadeWait = 8.0f;           // between two grenades [Units: s]
-  float grenadeRange = 60.0f;         // throws only at a target this near [Units: world]
-  float grenadeGroupRadius = 6.0f;    // enemies this near the target count as its group [Units: world]
-  int grenadeGroup = 3;               // throws at a group of at least this many
-  float grenadeAimError = 3.0f;       // throws only with the crosshair this near [Units: degrees]
+  float grenadeWait = 10.0f;          // between two grenades [Units: s]
+
+  // Explosives.
+  float explosiveLook = 0.5f;         // glances at the barrels and groups this often [Units: s]
+  float throwSteady = 1.0f;           // the throw leaves once the view is this close [Units: degrees]
+  float throwGiveUp = 3.0f;           // gives the throw up after turning this long [Units: s]
+  float throwAimHeight = 0.3f;        // throws at the soldiers' feet, this far up [Units: world]
+  float stuckSeconds = 6.0f;          // with no one to shoot this long, a grenade goes to those in hiding [Units: s]
 
   // Targets.
   float defaultRange = 150.0f;        // the shot's reach without a shooting component [Units: world]
@@ -51,7 +54,6 @@ struct BotTuning {
 
   // Protected characters and aliens.
   float fleeingFirst = 10000.0f;      // a fleeing alien counts this much nearer [Units: world]
-  float grenadeProtectedReach = 30.0f;  // no grenade with a protected character this near the target [Units: world]
   float friendMargin = 0.35f;         // clearance kept from protected characters along the shot [Units: world]
   float pastTarget = 4.0f;            // ... on the line to the target and this far past it [Units: world]
   float blockedSeconds = 2.0f;        // a target held back for a civilian is left alone this long [Units: s]
