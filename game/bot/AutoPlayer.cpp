@@ -642,9 +642,10 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
   // Up to where the shot would stop: past the target if it misses, as far as the ground or a wall.
   RaycastHit stop;
   const int shotMask = PlayerShooting::instance ? PlayerShooting::instance->shotMask.value : Physics::DefaultRaycastLayers;
-  float reach = Physics::Raycast(from, forward, stop, range, shotMask) ? stop.distance : range;
-  reach = std::max(reach, Vector3::Distance(from, point) + tuning_.pastTarget);
-  if (BotEyes::FriendlyInLine(from, forward, range) ||
+  bool stops = Physics::Raycast(from, forward, stop, range, shotMask);
+  float reach = std::max(stops ? stop.distance : range, Vector3::Distance(from, point) + tuning_.pastTarget);
+  // Nor does it set off a barrel, a car or a gas tank beside a civilian.
+  if (BotEyes::FriendlyInLine(from, forward, range) || (stops && BotExplosives::SetsOffNearFriend(stop.collider)) ||
       BotEyes::ProtectedNearLine(from, forward, reach, tuning_.friendMargin + drift)) {
     ++heldForFriends_;
     if (trace_) Debug::Log("bot: holds fire, a civilian near the line to " + target_.owner->gameObject()->name());
