@@ -15,6 +15,7 @@ struct MissionRow {
   int cash = 0;
   int rifle = 0;   // the equipped rifle's id
   int badge = -1;  // the equipped badge's id; -1: none
+  int protectedHit = 0;  // civilians and police officers hit
 };
 
 struct Summary {
@@ -30,6 +31,7 @@ struct Summary {
   double meanFrameMs = 0.0;
   double worstFrameMs = 0.0;
   double wallSeconds = 0.0;  // real time from the first frame's start to the last frame's end
+  int protectedHit = 0;  // civilians and police officers hit, over all missions
   std::vector<MissionRow> missions;
 
   std::string ToJson() const;
