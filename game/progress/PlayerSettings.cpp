@@ -28,7 +28,7 @@ constexpr DifficultyScales kNormal{1.0f, 1.0f, 1.0f};
 constexpr DifficultyScales kHard{0.6f, 0.6f, 1.4f};
 
 using K = SettingKind;
-constexpr std::array<SettingSpec, kSettingCount> kSpecs = {{
+constexpr std::array<SettingInfo, kSettingCount> kSettings = {{
     {Setting::LookHip, "look-hip", "SettingsLookHip", K::Number, PlayerSettings::kDefaultHipSensitivity, kMinHip,
      kMaxHip},
     {Setting::LookScope, "look-scope", "SettingsLookScope", K::Number, PlayerSettings::kDefaultScopeSensitivity,
@@ -53,98 +53,98 @@ constexpr std::array<SettingSpec, kSettingCount> kSpecs = {{
     {Setting::AimToggle, "aim-toggle", "SettingsAimToggle", K::Switch, 0.0f},
 }};
 
-// Spec(s) finds a setting by its place in the table.
+// Info(s) finds a setting by its place in the table.
 constexpr bool InOrder() {
   for (int i = 0; i < kSettingCount; ++i)
-    if (static_cast<int>(kSpecs[static_cast<size_t>(i)].id) != i) return false;
+    if (static_cast<int>(kSettings[static_cast<size_t>(i)].id) != i) return false;
   return true;
 }
 static_assert(InOrder(), "the settings table follows the order of Setting");
 
-bool IsChoice(const SettingSpec& spec, int v) {
-  for (int i = 0; i < spec.choiceCount; ++i)
-    if (spec.choices[static_cast<size_t>(i)] == v) return true;
+bool IsChoice(const SettingInfo& info, int v) {
+  for (int i = 0; i < info.choiceCount; ++i)
+    if (info.choices[static_cast<size_t>(i)] == v) return true;
   return false;
 }
 
 // The value as it may be stored: a switch 0 or 1, a listed choice, a finite number in range.
-float Checked(const SettingSpec& spec, float value) {
-  if (!std::isfinite(value)) return spec.defaultValue;
-  switch (spec.kind) {
+float Checked(const SettingInfo& info, float value) {
+  if (!std::isfinite(value)) return info.defaultValue;
+  switch (info.kind) {
     case K::Switch: return value != 0.0f ? 1.0f : 0.0f;
     case K::Choice: {
       int v = static_cast<int>(value);
-      return static_cast<float>(v) == value && IsChoice(spec, v) ? value : spec.defaultValue;
+      return static_cast<float>(v) == value && IsChoice(info, v) ? value : info.defaultValue;
     }
-    case K::Number: return Mathf::Clamp(value, spec.minValue, spec.maxValue);
+    case K::Number: return Mathf::Clamp(value, info.minValue, info.maxValue);
   }
-  return spec.defaultValue;
+  return info.defaultValue;
 }
 
 }  // namespace
 
-const SettingSpec& PlayerSettings::Spec(Setting s) { return kSpecs[static_cast<size_t>(s)]; }
+const SettingInfo& PlayerSettings::Info(Setting s) { return kSettings[static_cast<size_t>(s)]; }
 
 float PlayerSettings::Get(Setting s) {
-  const SettingSpec& spec = Spec(s);
-  if (!PlayerPrefs::HasKey(spec.key)) return spec.defaultValue;
-  if (spec.kind == K::Number) return Checked(spec, PlayerPrefs::GetFloat(spec.key, std::numeric_limits<float>::quiet_NaN()));
+  const SettingInfo& info = Info(s);
+  if (!PlayerPrefs::HasKey(info.key)) return info.defaultValue;
+  if (info.kind == K::Number) return Checked(info, PlayerPrefs::GetFloat(info.key, std::numeric_limits<float>::quiet_NaN()));
   constexpr int kUnset = std::numeric_limits<int>::min();
-  int v = PlayerPrefs::GetInt(spec.key, kUnset);
-  return v == kUnset ? spec.defaultValue : Checked(spec, static_cast<float>(v));
+  int v = PlayerPrefs::GetInt(info.key, kUnset);
+  return v == kUnset ? info.defaultValue : Checked(info, static_cast<float>(v));
 }
 
 void PlayerSettings::Set(Setting s, float value) {
-  const SettingSpec& spec = Spec(s);
-  float v = Checked(spec, value);
-  if (spec.kind == K::Number) PlayerPrefs::SetFloat(spec.key, v);
-  else PlayerPrefs::SetInt(spec.key, static_cast<int>(v));
+  const SettingInfo& info = Info(s);
+  float v = Checked(info, value);
+  if (info.kind == K::Number) PlayerPrefs::SetFloat(info.key, v);
+  else PlayerPrefs::SetInt(info.key, static_cast<int>(v));
 }
 
 void PlayerSettings::ResetAll() {
-  for (const SettingSpec& spec : kSpecs) Set(spec.id, spec.defaultValue);
+  for (const SettingInfo& info : kSettings) Set(info.id, info.defaultValue);
 }
 
 bool PlayerSettings::Parse(const std::string& assignment, Setting& setting, float& value, std::string& error) {
   const size_t eq = assignment.find('=');
   const std::string name = assignment.substr(0, eq), text = eq == std::string::npos ? "" : assignment.substr(eq + 1);
-  const SettingSpec* spec = nullptr;
-  for (const SettingSpec& s : kSpecs)
-    if (name == s.name) spec = &s;
-  if (!spec) {
+  const SettingInfo* info = nullptr;
+  for (const SettingInfo& s : kSettings)
+    if (name == s.name) info = &s;
+  if (!info) {
     error = "no setting is called \"" + name + "\"";
     return false;
   }
-  setting = spec->id;
-  switch (spec->kind) {
+  setting = info->id;
+  switch (info->kind) {
     case K::Switch:
       if (text == "on" || text == "1") value = 1.0f;
       else if (text == "off" || text == "0") value = 0.0f;
       else break;
       return true;
     case K::Choice:
-      for (int i = 0; i < spec->choiceCount; ++i)
-        if (text == spec->choiceNames[static_cast<size_t>(i)]) {
-          value = static_cast<float>(spec->choices[static_cast<size_t>(i)]);
+      for (int i = 0; i < info->choiceCount; ++i)
+        if (text == info->choiceNames[static_cast<size_t>(i)]) {
+          value = static_cast<float>(info->choices[static_cast<size_t>(i)]);
           return true;
         }
       break;
     case K::Number: {
       char* end = nullptr;
       const float v = std::strtof(text.c_str(), &end);
-      if (!text.empty() && end && *end == '\0' && v >= spec->minValue && v <= spec->maxValue) {
+      if (!text.empty() && end && *end == '\0' && v >= info->minValue && v <= info->maxValue) {
         value = v;
         return true;
       }
-      error = std::string(spec->name) + " takes a number from " + Str(spec->minValue) + " to " + Str(spec->maxValue) +
+      error = std::string(info->name) + " takes a number from " + Str(info->minValue) + " to " + Str(info->maxValue) +
               ", not \"" + text + "\"";
       return false;
     }
   }
-  std::string offered = spec->kind == K::Switch ? "on or off" : "";
-  for (int i = 0; i < spec->choiceCount; ++i)
-    offered += (i ? (i + 1 == spec->choiceCount ? " or " : ", ") : "") + std::string(spec->choiceNames[static_cast<size_t>(i)]);
-  error = std::string(spec->name) + " takes " + offered + ", not \"" + text + "\"";
+  std::string offered = info->kind == K::Switch ? "on or off" : "";
+  for (int i = 0; i < info->choiceCount; ++i)
+    offered += (i ? (i + 1 == info->choiceCount ? " or " : ", ") : "") + std::string(info->choiceNames[static_cast<size_t>(i)]);
+  error = std::string(info->name) + " takes " + offered + ", not \"" + text + "\"";
   return false;
 }
 

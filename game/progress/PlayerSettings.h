@@ -42,7 +42,7 @@ inline constexpr int kSettingCount = 12;
 // How a setting is chosen: an on/off switch, one of a few stored values, or a number in a range.
 enum class SettingKind { Switch, Choice, Number };
 
-struct SettingSpec {
+struct SettingInfo {
   static constexpr int kMaxChoices = 3;
   Setting id;
   const char* name;       // on the command line: --setting name=value
@@ -74,7 +74,7 @@ class PlayerSettings {
   static constexpr int kFullReloadCut = 0, kGlanceReloadCut = 1;
 
   // The setting's description; every setting has one.
-  static const SettingSpec& Spec(Setting s);
+  static const SettingInfo& Info(Setting s);
   // The stored value, checked: a switch reads 0 or 1, a choice one of its values, a number
   // within its range; anything else (missing, another kind, NaN) reads as the default.
   static float Get(Setting s);

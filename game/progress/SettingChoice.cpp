@@ -7,10 +7,10 @@ namespace sl::game {
 
 namespace {
 // The stored values a setting's options stand for: a choice's, or a switch's off and on.
-int OptionCount(const SettingSpec& spec) { return spec.kind == SettingKind::Switch ? 2 : spec.choiceCount; }
-float OptionValue(const SettingSpec& spec, int index) {
-  return spec.kind == SettingKind::Switch ? static_cast<float>(index)
-                                          : static_cast<float>(spec.choices[static_cast<size_t>(index)]);
+int OptionCount(const SettingInfo& info) { return info.kind == SettingKind::Switch ? 2 : info.choiceCount; }
+float OptionValue(const SettingInfo& info, int index) {
+  return info.kind == SettingKind::Switch ? static_cast<float>(index)
+                                          : static_cast<float>(info.choices[static_cast<size_t>(index)]);
 }
 }  // namespace
 
@@ -26,16 +26,16 @@ void SettingChoice::Reflect(TypeBuilder<SettingChoice>& t) {
 }
 
 void SettingChoice::Choose(int index) {
-  const SettingSpec& spec = PlayerSettings::Spec(setting);
-  if (index < 0 || index >= OptionCount(spec)) return;
-  PlayerSettings::Set(setting, OptionValue(spec, index));
+  const SettingInfo& info = PlayerSettings::Info(setting);
+  if (index < 0 || index >= OptionCount(info)) return;
+  PlayerSettings::Set(setting, OptionValue(info, index));
 }
 
 int SettingChoice::chosen() const {
-  const SettingSpec& spec = PlayerSettings::Spec(setting);
+  const SettingInfo& info = PlayerSettings::Info(setting);
   const float value = PlayerSettings::Get(setting);
-  for (int i = 0; i < OptionCount(spec); ++i)
-    if (OptionValue(spec, i) == value) return i;
+  for (int i = 0; i < OptionCount(info); ++i)
+    if (OptionValue(info, i) == value) return i;
   return -1;
 }
 

@@ -15,9 +15,9 @@ void SettingSlider::Start() {
   if (!slider) slider = GetComponent<Slider>();
   Slider* s = slider.get();
   if (!s) return;
-  const SettingSpec& spec = PlayerSettings::Spec(setting);
-  s->minValue = spec.minValue;
-  s->maxValue = spec.maxValue;
+  const SettingInfo& info = PlayerSettings::Info(setting);
+  s->minValue = info.minValue;
+  s->maxValue = info.maxValue;
   s->wholeNumbers = false;
   const float value = PlayerSettings::Get(setting);
   s->SetValueWithoutNotify(value);

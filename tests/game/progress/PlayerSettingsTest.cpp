@@ -30,7 +30,7 @@ TEST_F(PlayerSettingsTest, AnEmptyStoreReadsTheGamesOwnValues) {
       {Setting::ReloadCut, 0.0f},    {Setting::BulletCamera, 1.0f}, {Setting::AimToggle, 0.0f},
   };
   for (const Value& c : cases) {
-    SCOPED_TRACE(PlayerSettings::Spec(c.setting).key);
+    SCOPED_TRACE(PlayerSettings::Info(c.setting).key);
     EXPECT_EQ(PlayerSettings::Get(c.setting), c.value);
   }
   // Normal leaves the soldiers exactly as they are.
@@ -52,7 +52,7 @@ TEST_F(PlayerSettingsTest, EachSurvivesARestart) {
   app->RunFrames(1);
   Relaunch();
   for (const Value& c : cases) {
-    SCOPED_TRACE(PlayerSettings::Spec(c.setting).key);
+    SCOPED_TRACE(PlayerSettings::Info(c.setting).key);
     EXPECT_EQ(PlayerSettings::Get(c.setting), c.value);
   }
   EXPECT_EQ(PlayerSettings::GetDifficulty(), Difficulty::Hard);
@@ -66,7 +66,7 @@ TEST_F(PlayerSettingsTest, KeysAreTheirOwnAndTheBulletCameraKeepsItsSwitchsKey) 
   EXPECT_EQ(PlayerPrefs::GetInt("SettingsDifficulty", -1), 0);
   for (int i = 0; i < kSettingCount; ++i)
     for (int j = i + 1; j < kSettingCount; ++j)
-      EXPECT_STRNE(PlayerSettings::Spec(static_cast<Setting>(i)).key, PlayerSettings::Spec(static_cast<Setting>(j)).key);
+      EXPECT_STRNE(PlayerSettings::Info(static_cast<Setting>(i)).key, PlayerSettings::Info(static_cast<Setting>(j)).key);
 }
 
 struct Stored {
@@ -94,7 +94,7 @@ TEST_F(PlayerSettingsTest, UnreadableValuesReadAsTheDefaultOrTheNearestLimit) {
   };
   for (const Stored& c : cases) {
     SCOPED_TRACE(c.what);
-    const char* key = PlayerSettings::Spec(c.setting).key;
+    const char* key = PlayerSettings::Info(c.setting).key;
     if (c.kind == Stored::Int) PlayerPrefs::SetInt(key, static_cast<int>(c.number));
     else if (c.kind == Stored::Float) PlayerPrefs::SetFloat(key, c.number);
     else PlayerPrefs::SetString(key, "fast");

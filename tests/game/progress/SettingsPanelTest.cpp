@@ -72,7 +72,7 @@ TEST_F(SettingsPanelTest, AChoiceSavesTheValueOfTheTappedOptionAndMarksIt) {
   } cases[] = {{Setting::Difficulty, 0, 0.0f}, {Setting::Difficulty, 2, 2.0f}, {Setting::FrameCap, 0, 30.0f},
                {Setting::FrameCap, 1, 60.0f},  {Setting::AimToggle, 1, 1.0f},  {Setting::ReloadCut, 1, 1.0f}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(PlayerSettings::Spec(c.setting).key + std::string(" option ") + std::to_string(c.option));
+    SCOPED_TRACE(PlayerSettings::Info(c.setting).key + std::string(" option ") + std::to_string(c.option));
     auto* row = Element<SettingChoice>("Row");
     row->setting = c.setting;
     for (int i = 0; i < 3; ++i) {
