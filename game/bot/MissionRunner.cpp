@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -57,7 +58,7 @@ void MissionRunner::Close(const std::string& result) {
   Debug::Log("Mission " + std::to_string(current_.mission) + " " + result + ": " + std::to_string(current_.kills) +
              " kills, " + std::to_string(current_.headShots) + " head shots, " +
              std::to_string(static_cast<int>(current_.seconds)) + " s" +
-             (settings_.memoryMb ? ", memory " + std::to_string(static_cast<int>(settings_.memoryMb())) + " MB" : ""));
+             (settings_.memoryMb ? ", memory " + Format("{0:F1}", settings_.memoryMb()) + " MB" : ""));
 }
 
 void MissionRunner::Finish() {
