@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,56 @@ TEST(BotRunTest, MissionsPastTheTimeLimitAreUnfinishedAndTheCycleMovesOn) {
   }
   EXPECT_EQ(j["missions_played"], 2);
   EXPECT_LT(j["frames"].get<long long>(), 60 * 60) << "it stops after the last mission";
+  std::filesystem::remove_all(dir);
+}
+
+// The item prices the Game scene's level controller charges.
+double ScenePrice(const std::string& field) {
+  std::ifstream in(std::string(SCOPELINE_CONTENT_DIR) + "/scenes/Game.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t at = text.find("\"" + field + "\"");
+  EXPECT_NE(at, std::string::npos) << field;
+  return at == std::string::npos ? 0.0 : std::stod(text.substr(text.find(':', at) + 1));
+}
+
+// From a fresh install the summary's rows follow the balances: each mission starts with what the
+// last one left, and what it leaves is what it started with, plus its reward, less what was
+// bought while it was on. The end tells what the player owns.
+TEST(BotRunTest, TheRowsCarryTheBalancesFromMissionToMissionAndTheEndTellsWhatIsOwned) {
+  auto dir = std::filesystem::temp_directory_path() / ("sl-botbook-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::string out = (dir / "out.txt").string();
+  std::filesystem::create_directories(dir);
+  std::string cmd = std::string(SCOPELINE_EXE) + " --headless --bot --missions 2 --seed 1 --max-seconds 400 --summary" +
+                    " --data-dir " + dir.string() + " > " + out + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] == '{') last = line;
+  auto j = nlohmann::json::parse(last);
+  ASSERT_EQ(j["missions"].size(), 2u) << last;
+  const double health = ScenePrice("HealthPrice"), grenade = ScenePrice("GrenadePrice");
+  int cash = 0, gold = 0;  // a fresh install's balances
+  for (size_t k = 0; k < 2; ++k) {
+    const auto& row = j["missions"][k];
+    SCOPED_TRACE("mission row " + std::to_string(k));
+    EXPECT_EQ(row["mission"], k + 1) << "the campaign in order";
+    ASSERT_EQ(row["result"], "completed") << row.dump();
+    EXPECT_EQ(row["cash_before"], cash);
+    EXPECT_EQ(row["gold_before"], gold);
+    double spent = 0.0;
+    for (const auto& item : row["purchases"]) spent += item == "health kit" ? health : item == "grenade" ? grenade : 0.0;
+    EXPECT_EQ(row["cash_after"].get<int>(), cash + row["cash"].get<int>() - static_cast<int>(spent)) << row.dump();
+    EXPECT_EQ(row["gold_after"].get<int>(), gold + row["gold"].get<int>()) << "no badge is in reach yet";
+    EXPECT_EQ(row["rifle_name"], "M24");
+    EXPECT_GT(row["memory_mb"].get<double>(), 0.0);
+    cash = row["cash_after"];
+    gold = row["gold_after"];
+  }
+  EXPECT_EQ(j["level"], 1);
+  EXPECT_EQ(j["rifles_owned"], nlohmann::json::array({"M24"}));
+  EXPECT_EQ(j["badges_owned"], nlohmann::json::array());
   std::filesystem::remove_all(dir);
 }
 
