@@ -9,8 +9,10 @@
 // ground together gets a grenade, thrown in an arc that lands on them (as do soldiers hiding out
 // of every line of fire once it has had nobody to shoot for a while). It reloads an empty
 // magazine, uses the health kit when hurt, never fires with a civilian in the line, claims the
-// reward after a mission and restarts after a failure. Its own random stream (seeded per run) draws its aim errors, so the game's stream is
-// its own. Its fixed habits are BotTuning, what its skill changes is BotSkill.
+// reward after a mission (in mission 7 at once, before the level bar moves, so that mission 8
+// comes next and its claim raises the level) and restarts after a failure. Its own random stream
+// (seeded per run) draws its aim errors, so the game's stream is its own. Its fixed habits are
+// BotTuning, what its skill changes is BotSkill.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -134,6 +136,7 @@ class AutoPlayer : public Subsystem {
   bool armouryVisited_ = false;  // this scene's briefing has been to the armoury
   bool trace_ = false;
   float rewardSeen_ = -1.0f;  // phase time at which the reward was given
+  float poppedIn_ = -1.0f;    // phase time at which the complete panel popped in
 
   ObjectRef<SniperScriptLPFP> rifle_;
   int rifleLook_ = 0;              // frame of the next look for a missing rifle

@@ -26,6 +26,8 @@
 #include "game/bot/MissionRunner.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionState.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/PlayerData.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/weapon/KillCamera.h"
 #include "game/weapon/SniperScriptLPFP.h"
@@ -136,6 +138,38 @@ TEST_F(BotMissionTest, AtSkillZeroItLosesTheTimedMissionAndRestarts) {
   EXPECT_EQ(book->records()[0].result, "failed") << "shots " << bot->shotsFired();
   for (int f = 0; f < 60 * 10 && bot->restarts() == 0; ++f) app->Frame();
   EXPECT_EQ(bot->restarts(), 1) << "it taps the restart button";
+}
+
+// Mission 8 comes only after a claim in mission 7 before its level bar moves: the bot claims
+// there as soon as the panel pops in (the reward is still paid), so a round plays all eight and
+// the claim after mission 8 raises the level. Each mission is ended by the director's last count.
+TEST_F(BotMissionTest, ItClaimsMissionSevenAtOnceSoMissionEightFollowsAndItsClaimRaisesTheLevel) {
+  std::vector<int> played;  // the saved mission at each load of the game scene
+  int goldAfterSeven = -1;
+  int hook = SceneManager::AddSceneLoaded([&](Scene& s) {
+    if (s.name() != "Game") return;
+    played.push_back(GameManager::MissionCount());
+    if (played.size() == 2) goldAfterSeven = PlayerPrefs::GetInt("Gold", 0);
+  });
+  Start(0.8f, 0);
+  for (int f = 0; f < 60 * 200 && played.size() < 3; ++f) {
+    app->Frame();
+    if (SceneManager::GetActiveScene().name() == "Menu" && played.empty()) {
+      PlayerPrefs::SetInt("FirstLogin", 1);  // past the first game scene, which counts the mission on
+      GameManager::SetMissionCount(7);
+    }
+    // The mission ends once the bot has the rifle in its hands.
+    const MissionState state = MissionState::Read();
+    if (state.level && bot->phase() == BotPhase::Play && !state.level->MissionComplete_bool)
+      state.level->MissionComplete();
+  }
+  SceneManager::RemoveSceneLoaded(hook);
+  ASSERT_GE(played.size(), 3u);
+  EXPECT_EQ(played[0], 7);
+  EXPECT_EQ(played[1], 8) << "the early claim in mission 7 leads to mission 8";
+  EXPECT_EQ(played[2], 1) << "the claim after mission 8 starts the next round";
+  EXPECT_EQ(PlayerData::Level(), 2);
+  EXPECT_GE(goldAfterSeven, 2) << "the early claim still pays mission 7's reward";
 }
 
 }  // namespace
