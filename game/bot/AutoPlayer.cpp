@@ -14,12 +14,14 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/AdPresenter.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/bot/BotArmoury.h"
 #include "game/bot/BotExplosives.h"
+#include "game/bot/BotOffers.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
@@ -72,6 +74,7 @@ const char* AutoPlayer::PhaseName(BotPhase p) {
     case BotPhase::FailedPanel: return "failed panel";
     case BotPhase::TrialStart: return "time trial start";
     case BotPhase::TimeTrial: return "time trial";
+    case BotPhase::Offer: return "offer";
   }
   return "?";
 }
@@ -95,6 +98,8 @@ void AutoPlayer::OnSceneLoaded(Scene&) {
   hasTarget_ = false;
   lastValid_ = false;
   armouryVisited_ = false;
+  giftAsked_ = false;
+  rentTried_ = false;
   SetPhase(BotPhase::Idle);
   hands_.ReleaseAll();
 }
@@ -182,6 +187,7 @@ bool AutoPlayer::Panels(const MissionState& mission) {
   if (trialsWanted_ > 0 && TimeTrials()) return true;
   if (!mission.level) return Menu();
   if (RatePrompt()) return true;
+  if (Offers()) return true;
   if (mission.failedPanel) {
     FailedPanel();
     return true;
@@ -258,6 +264,15 @@ void AutoPlayer::StartPanel(const MissionState& mission) {
   SetPhase(BotPhase::StartPanel);
   hands_.ReleaseAll();
   if (phaseTime_ < tuning_.readSeconds || waitingToLeave()) return;
+  if (!giftAsked_)
+    if (Button* gift = BotOffers::Gift())
+      if (hands_.TapButton(gift)) {
+        Debug::Log("bot: watches an ad for the cash gift");
+        giftAsked_ = true;
+        ++adsWatched_;
+        LeaveAfterTap(tuning_.afterAd);
+        return;
+      }
   if (!armouryVisited_)
     if (Button* open = BotEyes::ButtonCalling("Open"))
       if (hands_.TapButton(open)) {
@@ -307,6 +322,31 @@ AutoPlayer::TargetView AutoPlayer::View(const BotTarget& t, const Vector3& from,
 
 bool AutoPlayer::ClearShot(const BotTarget& t, const Vector3& from, const Vector3& point) {
   return BotEyes::ClearLine(from, point, t) || (t.head.get() && BotEyes::ClearLine(from, BotEyes::ZonePoint(t.head.get()), t));
+}
+
+bool AutoPlayer::Offers() {
+  // An ad covers the screen: it plays to its end.
+  if (const AdPresenter* ads = Application::instance().GetSubsystem<AdPresenter>(); ads && ads->showing()) {
+    hands_.ReleaseAll();
+    return true;
+  }
+  std::string what;
+  Button* answer = BotOffers::Answer(rentTried_, what);
+  if (!answer) return false;
+  SetPhase(BotPhase::Offer);
+  hands_.ReleaseAll();
+  if (phaseTime_ < tuning_.readSeconds || waitingToLeave() || hands_.tapBusy()) return true;
+  if (hands_.TapButton(answer)) {
+    Debug::Log("bot: " + what);
+    ++offersAnswered_;
+    const bool ad = what.rfind("watches", 0) == 0;
+    if (ad) {
+      rentTried_ = true;
+      ++adsWatched_;
+    }
+    LeaveAfterTap(ad ? tuning_.afterAd : tuning_.readSeconds);
+  }
+  return true;
 }
 
 bool AutoPlayer::Armoury(const MissionState& mission) {

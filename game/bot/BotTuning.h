@@ -11,6 +11,7 @@ struct BotTuning {
   float readFailedSeconds = 2.0f;     // ... and the failure panel a little longer [Units: s]
   float readStartSeconds = 1.5f;      // ... and the briefing before starting [Units: s]
   float armouryTapGap = 0.4f;         // between two taps at the armoury, to read the page [Units: s]
+  float afterAd = 2.0f;               // after an ad, for what it pays to show [Units: s]
   float claimAfterReward = 5.0f;      // the count-ups run this long after the reward [Units: s]
   float claimAnyway = 25.0f;          // claims at the latest this long into the panel [Units: s]
   float earlyClaimAfterPopIn = 0.2f;  // in mission 7, claims this long after the panel pops in [Units: s]
