@@ -52,6 +52,7 @@ void BotRun::Fill(Summary& summary, game::MissionRunner* runner) {
       summary.headShots += r.headShots;
       summary.gold += r.gold;
       summary.cash += r.cash;
+      summary.protectedHit += r.protectedHit;
     }
   }
   summary.level = game::PlayerData::Level();

@@ -24,6 +24,7 @@ nlohmann::json Row(const game::MissionRecord& m) {
                         {"cash_after", m.cashAfter},
                         {"gold_before", m.goldBefore},
                         {"gold_after", m.goldAfter},
+                        {"protected_hit", m.protectedHit},
                         {"purchases", m.purchases},
                         {"memory_mb", m.memoryMb}};
   if (!m.reason.empty()) row["reason"] = m.reason;
@@ -39,6 +40,7 @@ std::string Summary::ToJson() const {
   j["missions_failed"] = missionsFailed;
   j["kills"] = kills;
   j["head_shots"] = headShots;
+  j["protected_hit"] = protectedHit;
   j["gold"] = gold;
   j["cash"] = cash;
   j["level"] = level;

@@ -22,6 +22,7 @@ struct Summary {
   long long frames = 0;
   double meanFrameMs = 0.0;
   double worstFrameMs = 0.0;
+  int protectedHit = 0;  // civilians and police officers hit, over all missions
   std::vector<game::MissionRecord> missions;
 
   std::string ToJson() const;

@@ -5,9 +5,10 @@
 #include "engine/core/Format.h"
 #include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "game/ai/CivilHealth.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
@@ -70,6 +71,9 @@ void MissionRunner::Follow(MissionRecord& record) {
 
 void MissionRunner::Close(const std::string& result) {
   current_.result = result;
+  current_.protectedHit = 0;
+  for (CivilHealth* h : FindObjectsOfType<CivilHealth>(true))
+    if (h->shotHits() > 0) ++current_.protectedHit;
   current_.seconds = sceneSeconds_;
   current_.rifle = ShopStore::EquippedWeapon();
   current_.rifleName = store_.RifleName(current_.rifle);
@@ -88,6 +92,7 @@ void MissionRunner::Close(const std::string& result) {
              (current_.reason.empty() ? "" : " (" + current_.reason + ")") + ": " + std::to_string(current_.kills) +
              " kills, " + std::to_string(current_.headShots) + " head shots, " +
              std::to_string(static_cast<int>(current_.seconds)) + " s" +
+             (current_.protectedHit ? ", " + std::to_string(current_.protectedHit) + " protected hit" : "") +
              (settings_.memoryMb ? ", memory " + Format("{0:F1}", current_.memoryMb) + " MB" : ""));
 }
 

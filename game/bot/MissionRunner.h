@@ -4,7 +4,7 @@
 // mission-complete or failure panel shows, or when the mission has run for the time limit in
 // game seconds (then it is unfinished, and the runner reloads the scene so the run moves on).
 // Each mission gives a record: the result (and the failure panel's reason), kills, head shots,
-// barrels and cars, seconds, the reward, the rifle and badge it was played with, the balances
+// barrels and cars, the protected characters hit, seconds, the reward, the rifle and badge it was played with, the balances
 // before and after, what was bought while it was on, and the resident memory at its end. After
 // the last mission of the run is over and the next scene has loaded, it asks the loop to stop.
 // With a mission cycle, each new mission is chosen through a callback (the debug override).
@@ -32,6 +32,7 @@ struct MissionRecord {
   int rifle = 0;       // the equipped rifle's id
   std::string rifleName;  // the rifle in the player's hands
   int badge = -1;      // the equipped badge's id; -1: none
+  int protectedHit = 0;  // civilians and police officers hit by a shot or a blast
   int cashBefore = 0, cashAfter = 0;  // the balances at the scene's load and when it is left
   int goldBefore = 0, goldAfter = 0;
   std::vector<std::string> purchases;  // bought while the mission's scene was up, in order
