@@ -58,8 +58,11 @@ def draw(summary, out):
             target.annotate(p, (x, y), xytext=(0, 10 + 11 * k), textcoords="offset points", fontsize=7,
                             ha="center", color="#1f4e79")
     level.step(xs, [r["level"] for r in rows], where="post", color="#8064a2")
+    if rows:
+        level.annotate("level %d at the end" % summary["level"], (xs[-1], rows[-1]["level"]), xytext=(-4, -12),
+                       textcoords="offset points", fontsize=8, ha="right", color="#8064a2")
     level.set_ylabel("level played at")
-    level.set_yticks(sorted({r["level"] for r in rows}) or [1])
+    level.set_yticks(sorted({r["level"] for r in rows} | {summary["level"]}) or [1])
     level.set_xlabel("mission of the run (its number below the axis)")
     level.set_xticks(xs)
     level.set_xticklabels([str(r["mission"]) for r in rows], fontsize=7)
