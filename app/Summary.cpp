@@ -26,6 +26,9 @@ nlohmann::json Row(const game::MissionRecord& m) {
                         {"gold_after", m.goldAfter},
                         {"protected_hit", m.protectedHit},
                         {"purchases", m.purchases},
+                        {"gifts", m.gifts.names},
+                        {"gift_cash", m.gifts.cash},
+                        {"gift_gold", m.gifts.gold},
                         {"memory_mb", m.memoryMb}};
   if (!m.reason.empty()) row["reason"] = m.reason;
   return row;

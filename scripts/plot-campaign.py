@@ -17,21 +17,26 @@ RESULT_COLOURS = {"completed": "#2e8b57", "failed": "#c0392b", "unfinished": "#9
 ITEMS = ("grenade", "health kit")
 
 
-def purchases_text(row):
+def items_text(items):
     counts = {}
-    for p in row["purchases"]:
+    for p in items:
         counts[p] = counts.get(p, 0) + 1
     return ", ".join(p if n == 1 else "%s ×%d" % (p, n) for p, n in counts.items()) or "-"
 
 
 def print_table(summary):
-    print("| # | mission | level | result | rifle | kills | head shots | barrels | cars | cash | gold | purchases |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+    print("| # | mission | level | result | rifle | kills | head shots | barrels | cars | cash | gold | purchases "
+          "| gifts |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for i, r in enumerate(summary["missions"], 1):
         result = r["result"] + (" (%s)" % r["reason"] if r.get("reason") else "")
-        print("| %d | %d | %d | %s | %s | %d | %d | %d | %d | %d → %d | %d → %d | %s |" % (
+        gifts = items_text(r.get("gifts", []))
+        if r.get("gifts"):
+            gifts += " (+%d cash, +%d gold)" % (r["gift_cash"], r["gift_gold"])
+        print("| %d | %d | %d | %s | %s | %d | %d | %d | %d | %d → %d | %d → %d | %s | %s |" % (
             i, r["mission"], r["level"], result, r["rifle_name"], r["kills"], r["head_shots"], r["barrels"],
-            r["cars"], r["cash_before"], r["cash_after"], r["gold_before"], r["gold_after"], purchases_text(r)))
+            r["cars"], r["cash_before"], r["cash_after"], r["gold_before"], r["gold_after"],
+            items_text(r["purchases"]), gifts))
     print()
     print("%d missions: %d completed, %d failed; level %d; rifles %s; badges %s" % (
         summary["missions_played"], summary["missions_completed"], summary["missions_failed"], summary["level"],

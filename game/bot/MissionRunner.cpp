@@ -64,7 +64,7 @@ void MissionRunner::Open() {
 }
 
 void MissionRunner::Follow(MissionRecord& record) {
-  store_.Look(record.purchases);
+  store_.Look(record.purchases, record.gifts);
   record.cashAfter = PlayerData::Cash();
   record.goldAfter = PlayerData::Gold();
 }

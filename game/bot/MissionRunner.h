@@ -4,8 +4,9 @@
 // mission-complete or failure panel shows, or when the mission has run for the time limit in
 // game seconds (then it is unfinished, and the runner reloads the scene so the run moves on).
 // Each mission gives a record: the result (and the failure panel's reason), kills, head shots,
-// barrels and cars, the protected characters hit, seconds, the reward, the rifle and badge it was played with, the balances
-// before and after, what was bought while it was on, and the resident memory at its end. After
+// barrels and cars, the protected characters hit, seconds, the reward, the rifle and badge it was
+// played with, the balances before and after, what was bought and given while it was on, and the
+// resident memory at its end. After
 // the last mission of the run is over and the next scene has loaded, it asks the loop to stop.
 // With a mission cycle, each new mission is chosen through a callback (the debug override).
 #include <functional>
@@ -36,6 +37,7 @@ struct MissionRecord {
   int cashBefore = 0, cashAfter = 0;  // the balances at the scene's load and when it is left
   int goldBefore = 0, goldAfter = 0;
   std::vector<std::string> purchases;  // bought while the mission's scene was up, in order
+  StoreWatch::Gifts gifts;             // given then: the first-start reward, cash gifts
   double memoryMb = 0.0;  // the process's resident memory when it ended; 0: not measured
 };
 
@@ -75,7 +77,7 @@ class MissionRunner : public Subsystem {
  private:
   void Open();
   void Close(const std::string& result);
-  // The balances and purchases of the record being written (open) or the last one (closed).
+  // The balances, purchases and gifts of the record being written (open) or the last one (closed).
   void Follow(MissionRecord& record);
 
   Settings settings_;

@@ -3,8 +3,11 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/PlayerData.h"
 #include "game/shop/BadgeShop.h"
 #include "game/shop/GunsShop.h"
+#include "game/shop/PurchasePanel.h"
+#include "game/shop/RewardedAds.h"
 #include "game/shop/ShopStore.h"
 
 namespace sl::game {
@@ -39,11 +42,25 @@ StoreWatch::Held StoreWatch::Read() const {
   for (size_t id = 0; id < badgeNames_.size(); ++id) h.badges.push_back(ShopStore::BadgeOwned(static_cast<int>(id)));
   h.grenades = GameManager::Grenade();
   h.healthKits = GameManager::Health();
+  h.firstRewardDue = PurchasePanel::FirstTime();
+  h.giftsClaimed = RewardedAds::LeftGift();
+  h.cash = PlayerData::Cash();
   return h;
 }
 
-void StoreWatch::Look(std::vector<std::string>& bought) {
+void StoreWatch::Look(std::vector<std::string>& bought, Gifts& given) {
   Held now = Read();
+  if (last_.firstRewardDue && !now.firstRewardDue) {
+    given.names.emplace_back("first-start reward");
+    given.cash += PurchasePanel::kCash;
+    given.gold += PurchasePanel::kGold;
+  }
+  if (now.giftsClaimed > last_.giftsClaimed) {
+    // A gift pays alone in its frame; the first-start reward's cash is not part of it.
+    const int firstCash = last_.firstRewardDue && !now.firstRewardDue ? PurchasePanel::kCash : 0;
+    for (int k = last_.giftsClaimed; k < now.giftsClaimed; ++k) given.names.emplace_back("cash gift");
+    given.cash += now.cash - last_.cash - firstCash;
+  }
   for (size_t id = 0; id < now.rifles.size() && id < last_.rifles.size(); ++id)
     if (now.rifles[id] && !last_.rifles[id]) bought.push_back(rifleNames_[id]);
   for (size_t id = 0; id < now.badges.size() && id < last_.badges.size(); ++id)

@@ -1,11 +1,14 @@
 // The mission book's purchases, told by the saved store between two looks: rifles and badges
 // bought at the armoury by their table names, grenades and health kits one entry each, nothing
-// for what is used up, and the holdings named after the shops have gone with their scene.
+// for what is used up, the gifts with what they paid, and the holdings named after the shops
+// have gone with their scene.
 #include <string>
 #include <vector>
 
 #include "game/bot/StoreWatch.h"
 #include "game/progress/GameManager.h"
+#include "game/shop/PurchasePanel.h"
+#include "game/shop/RewardedAds.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace sl::game::test {
@@ -20,17 +23,20 @@ class StoreWatchTest : public ShopTest {
     PlayerData::SetGold(20);
     GameManager::SetGrenade(1);
     GameManager::SetHealth(0);
+    PurchasePanel::SetFirstTime(true);
+    RewardedAds::SetLeftGift(0);
     Spawn();
     watch.Reset();
   }
 
   Names Look() {
     Names bought;
-    watch.Look(bought);
+    watch.Look(bought, given);
     return bought;
   }
 
   StoreWatch watch;
+  StoreWatch::Gifts given;
 };
 
 TEST_F(StoreWatchTest, NamesWhatWasBoughtSinceTheLastLook) {
@@ -47,6 +53,27 @@ TEST_F(StoreWatchTest, NamesWhatWasBoughtSinceTheLastLook) {
   EXPECT_EQ(Look(), Names{});
   GameManager::SetGrenade(1);
   EXPECT_EQ(Look(), Names{"grenade"}) << "a grenade bought after one was thrown";
+}
+
+// A gift pays in the frame it is claimed; a purchase between the looks is no gift.
+TEST_F(StoreWatchTest, NamesTheGiftsWithWhatTheyPaid) {
+  PlayerData::SetCash(PlayerData::Cash() + PurchasePanel::kCash);
+  PlayerData::SetGold(PlayerData::Gold() + PurchasePanel::kGold);
+  PurchasePanel::SetFirstTime(false);
+  EXPECT_EQ(Look(), Names{});
+  EXPECT_EQ(given.names, Names{"first-start reward"});
+  EXPECT_EQ(given.cash, PurchasePanel::kCash);
+  EXPECT_EQ(given.gold, PurchasePanel::kGold);
+  guns->Buy(1);  // cash goes down with no gift
+  Look();
+  PlayerData::SetCash(PlayerData::Cash() + 830);
+  RewardedAds::SetLeftGift(1);
+  EXPECT_EQ(Look(), Names{});
+  EXPECT_EQ(given.names, (Names{"first-start reward", "cash gift"}));
+  EXPECT_EQ(given.cash, PurchasePanel::kCash + 830);
+  EXPECT_EQ(given.gold, PurchasePanel::kGold);
+  Look();
+  EXPECT_EQ(given.names.size(), 2u) << "each gift is told once";
 }
 
 TEST_F(StoreWatchTest, TheHoldingsKeepTheirNamesAfterTheShopsHaveGone) {

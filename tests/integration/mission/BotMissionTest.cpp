@@ -215,8 +215,8 @@ double ScenePrice(const std::string& field) {
 }
 
 // From a fresh install the summary's rows follow the balances: each mission starts with what the
-// last one left, and what it leaves is what it started with, plus its reward, less what was
-// bought while it was on. The end tells what the player owns.
+// last one left, and what it leaves is what it started with, plus its reward and gifts, less what
+// was bought while it was on. The end tells what the player owns.
 TEST(BotRunTest, TheRowsCarryTheBalancesFromMissionToMissionAndTheEndTellsWhatIsOwned) {
   auto dir = std::filesystem::temp_directory_path() / ("sl-botbook-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -242,13 +242,16 @@ TEST(BotRunTest, TheRowsCarryTheBalancesFromMissionToMissionAndTheEndTellsWhatIs
     EXPECT_EQ(row["gold_before"], gold);
     double spent = 0.0;
     for (const auto& item : row["purchases"]) spent += item == "health kit" ? health : item == "grenade" ? grenade : 0.0;
-    EXPECT_EQ(row["cash_after"].get<int>(), cash + row["cash"].get<int>() - static_cast<int>(spent)) << row.dump();
-    EXPECT_EQ(row["gold_after"].get<int>(), gold + row["gold"].get<int>()) << "no badge is in reach yet";
+    const int giftCash = row["gift_cash"].get<int>(), giftGold = row["gift_gold"].get<int>();
+    EXPECT_EQ(row["cash_after"].get<int>(), cash + row["cash"].get<int>() + giftCash - static_cast<int>(spent))
+        << row.dump();
+    EXPECT_EQ(row["gold_after"].get<int>(), gold + row["gold"].get<int>() + giftGold) << "no badge is in reach yet";
     EXPECT_EQ(row["rifle_name"], "M24");
     EXPECT_GT(row["memory_mb"].get<double>(), 0.0);
     cash = row["cash_after"];
     gold = row["gold_after"];
   }
+  EXPECT_EQ(j["missions"][0]["gifts"][0], "first-start reward") << "a fresh install's reward, claimed at once";
   EXPECT_EQ(j["level"], 1);
   EXPECT_EQ(j["rifles_owned"], nlohmann::json::array({"M24"}));
   EXPECT_EQ(j["badges_owned"], nlohmann::json::array());
