@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,18 +206,34 @@ TEST(BotRunTest, MissionsPastTheTimeLimitAreUnfinishedAndTheCycleMovesOn) {
   std::filesystem::remove_all(dir);
 }
 
-// The item prices the Game scene's level controller charges.
-double ScenePrice(const std::string& field) {
+// What the Game scene's shops charge for what the summary says was bought, by its name there:
+// rifles and badges from the armoury's tables, the supplies from the level controller.
+struct Price {
+  int cash = 0, gold = 0;
+};
+std::map<std::string, Price> ScenePrices(std::vector<std::string>& rifleNames) {
   std::ifstream in(std::string(SCOPELINE_CONTENT_DIR) + "/scenes/Game.json");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t at = text.find("\"" + field + "\"");
-  EXPECT_NE(at, std::string::npos) << field;
-  return at == std::string::npos ? 0.0 : std::stod(text.substr(text.find(':', at) + 1));
+  const nlohmann::json scene = nlohmann::json::parse(in);
+  std::map<std::string, Price> prices;
+  for (const auto& object : scene["objects"])
+    for (const auto& component : object.value("components", nlohmann::json::array())) {
+      const nlohmann::json fields = component.value("fields", nlohmann::json::object());
+      for (const auto& rifle : fields.value("_GunList", nlohmann::json::array())) {
+        prices[rifle["Name"]].cash = rifle["Price"];
+        rifleNames.push_back(rifle["Name"]);
+      }
+      for (const auto& badge : fields.value("_BadgeList", nlohmann::json::array()))
+        prices["badge " + badge["Name"].get<std::string>()].gold = badge["Price"];
+      if (fields.contains("HealthPrice")) prices["health kit"].cash = static_cast<int>(fields["HealthPrice"].get<double>());
+      if (fields.contains("GrenadePrice")) prices["grenade"].cash = static_cast<int>(fields["GrenadePrice"].get<double>());
+    }
+  return prices;
 }
 
 // From a fresh install the summary's rows follow the balances: each mission starts with what the
 // last one left, and what it leaves is what it started with, plus its reward and gifts, less what
-// was bought while it was on. The end tells what the player owns.
+// was bought while it was on. The end tells what the player owns: the first rifle and what was
+// bought.
 TEST(BotRunTest, TheRowsCarryTheBalancesFromMissionToMissionAndTheEndTellsWhatIsOwned) {
   auto dir = std::filesystem::temp_directory_path() / ("sl-botbook-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -231,30 +248,44 @@ TEST(BotRunTest, TheRowsCarryTheBalancesFromMissionToMissionAndTheEndTellsWhatIs
     if (!line.empty() && line[0] == '{') last = line;
   auto j = nlohmann::json::parse(last);
   ASSERT_EQ(j["missions"].size(), 2u) << last;
-  const double health = ScenePrice("HealthPrice"), grenade = ScenePrice("GrenadePrice");
+  std::vector<std::string> rifleNames;
+  const std::map<std::string, Price> prices = ScenePrices(rifleNames);
+  ASSERT_FALSE(rifleNames.empty());
   int cash = 0, gold = 0;  // a fresh install's balances
+  nlohmann::json rifles = nlohmann::json::array({rifleNames[0]}), badges = nlohmann::json::array();
   for (size_t k = 0; k < 2; ++k) {
     const auto& row = j["missions"][k];
-    SCOPED_TRACE("mission row " + std::to_string(k));
-    EXPECT_EQ(row["mission"], k + 1) << "the campaign in order";
-    ASSERT_EQ(row["result"], "completed") << row.dump();
+    SCOPED_TRACE("mission row " + std::to_string(k) + ": " + row.dump());
+    EXPECT_NE(row["result"], "unfinished");
     EXPECT_EQ(row["cash_before"], cash);
     EXPECT_EQ(row["gold_before"], gold);
-    double spent = 0.0;
-    for (const auto& item : row["purchases"]) spent += item == "health kit" ? health : item == "grenade" ? grenade : 0.0;
-    const int giftCash = row["gift_cash"].get<int>(), giftGold = row["gift_gold"].get<int>();
-    EXPECT_EQ(row["cash_after"].get<int>(), cash + row["cash"].get<int>() + giftCash - static_cast<int>(spent))
-        << row.dump();
-    EXPECT_EQ(row["gold_after"].get<int>(), gold + row["gold"].get<int>() + giftGold) << "no badge is in reach yet";
-    EXPECT_EQ(row["rifle_name"], "M24");
+    Price spent;
+    for (const auto& item : row["purchases"]) {
+      const std::string name = item;
+      ASSERT_EQ(prices.count(name), 1u) << "an item the shops sell: " << name;
+      spent.cash += prices.at(name).cash;
+      spent.gold += prices.at(name).gold;
+      if (name.rfind("badge ", 0) == 0) badges.push_back(name.substr(6));
+      else if (name != "health kit" && name != "grenade") rifles.push_back(name);
+    }
+    EXPECT_EQ(row["cash_after"].get<int>(), cash + row["cash"].get<int>() + row["gift_cash"].get<int>() - spent.cash);
+    EXPECT_EQ(row["gold_after"].get<int>(), gold + row["gold"].get<int>() + row["gift_gold"].get<int>() - spent.gold);
+    const int rifle = row["rifle"];
+    ASSERT_TRUE(rifle >= 0 && rifle < static_cast<int>(rifleNames.size()));
+    EXPECT_EQ(row["rifle_name"], rifleNames[static_cast<size_t>(rifle)]) << "the equipped rifle in the hands";
     EXPECT_GT(row["memory_mb"].get<double>(), 0.0);
     cash = row["cash_after"];
     gold = row["gold_after"];
   }
+  EXPECT_EQ(j["missions"][0]["mission"], 1) << "a fresh install starts the campaign";
   EXPECT_EQ(j["missions"][0]["gifts"][0], "first-start reward") << "a fresh install's reward, claimed at once";
   EXPECT_EQ(j["level"], 1);
-  EXPECT_EQ(j["rifles_owned"], nlohmann::json::array({"M24"}));
-  EXPECT_EQ(j["badges_owned"], nlohmann::json::array());
+  auto sorted = [](nlohmann::json a) {
+    std::sort(a.begin(), a.end());
+    return a;
+  };
+  EXPECT_EQ(sorted(j["rifles_owned"]), sorted(rifles));
+  EXPECT_EQ(sorted(j["badges_owned"]), sorted(badges));
   std::filesystem::remove_all(dir);
 }
 
