@@ -52,6 +52,7 @@ std::string Summary::ToJson() const {
   j["frames"] = frames;
   j["mean_frame_ms"] = meanFrameMs;
   j["worst_frame_ms"] = worstFrameMs;
+  j["wall_seconds"] = wallSeconds;
   nlohmann::json rows = nlohmann::json::array();
   for (const auto& m : missions) rows.push_back(Row(m));
   j["missions"] = rows;
