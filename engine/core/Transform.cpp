@@ -12,16 +12,24 @@ void Transform::Reflect(TypeBuilder<Transform>& t) {
   t.Field("localScale", &Transform::localScale_);
 }
 
+Transform::~Transform() {
+  if (queued_) TransformWatch::DropEverywhere(this);
+}
+
 void Transform::MarkDirty() {
+  // A dirty transform has not been looked at since it was marked (a world pose or version() read
+  // brings it up to date, and a watcher takes it only up to date), and its descendants are dirty
+  // too: the earlier mark told everyone already.
+  if (dirty_) return;
+  dirty_ = true;
   ++version_;
   ++changeCount_;
-  if (dirty_) {
-    // Children of a dirty transform are dirty already, but their versions must still rise.
-    for (Transform* c : children_) c->MarkDirty();
-    return;
-  }
-  dirty_ = true;
+  if (watched_) TransformWatch::QueueWatchers(this);
   for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::NotifyWatchers() {
+  if (watched_) TransformWatch::QueueWatchers(this);
 }
 
 void Transform::UpdateWorld() const {

@@ -1,8 +1,11 @@
 #pragma once
 // Position, rotation and scale in a parent-child hierarchy. Every game object has one.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/math/Matrix4x4.h"
 
 namespace sl {
@@ -14,6 +17,7 @@ class Transform final : public Component {
 
  public:
   Transform() = default;
+  ~Transform() override;
 
   Transform* parent() const { return parent_; }
   // Re-parents; keepWorld keeps the world pose, else the local values are kept.
@@ -70,14 +74,22 @@ class Transform final : public Component {
   void LookAt(const Transform* target, const Vector3& worldUp = Vector3::up);
 
   // Rises whenever this transform's world pose may have changed (its own or an ancestor's).
-  unsigned version() const { return version_; }
+  // Reading it brings the world pose up to date, which is what lets a move under a transform
+  // that nobody has looked at since it was marked stop there.
+  unsigned version() const {
+    UpdateWorld();
+    return version_;
+  }
   // Rises whenever any transform of the run changes; cheap to compare for "anything moved?".
   static unsigned long long changeCount() { return changeCount_; }
 
  private:
   friend class GameObject;
   friend class World;
+  friend class TransformWatch;
   void MarkDirty();
+  // Tells the watchers without a change of pose (the object's layer changed).
+  void NotifyWatchers();
   void UpdateWorld() const;
 
   Transform* parent_ = nullptr;
@@ -92,6 +104,14 @@ class Transform final : public Component {
   mutable Matrix4x4 worldMatrix_;
   unsigned version_ = 0;
   static inline unsigned long long changeCount_ = 0;
+
+  // Watchers (TransformWatch): channel bits, list membership, and per channel the watcher's data,
+  // the generation of the channel's holder and the index in its list while queued.
+  uint8_t watched_ = 0;
+  uint8_t queued_ = 0;
+  std::array<void*, TransformWatch::kChannels> watchData_{};
+  std::array<uint32_t, TransformWatch::kChannels> watchGeneration_{};
+  std::array<uint32_t, TransformWatch::kChannels> watchSlot_{};
 };
 
 }  // namespace sl
