@@ -42,7 +42,7 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
 void GameObject::SetLayer(int l) {
   if (layer_ == l) return;
   layer_ = l;
-  if (transform_) transform_->NotifyWatchers();
+  if (transform_) transform_->NotifyLayerWatchers();
 }
 
 void GameObject::SetActive(bool active) {

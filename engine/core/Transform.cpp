@@ -24,12 +24,12 @@ void Transform::MarkDirty() {
   dirty_ = true;
   ++version_;
   ++changeCount_;
-  if (watched_) TransformWatch::QueueWatchers(this);
+  if (watched_) TransformWatch::QueueWatchers(this, TransformChange::Pose);
   for (Transform* c : children_) c->MarkDirty();
 }
 
-void Transform::NotifyWatchers() {
-  if (watched_) TransformWatch::QueueWatchers(this);
+void Transform::NotifyLayerWatchers() {
+  if (watched_) TransformWatch::QueueWatchers(this, TransformChange::Layer);
 }
 
 void Transform::UpdateWorld() const {
@@ -38,10 +38,12 @@ void Transform::UpdateWorld() const {
     parent_->UpdateWorld();
     worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
     worldPosition_ = parent_->worldMatrix_.MultiplyPoint3x4(localPosition_);
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     worldMatrix_ = parent_->worldMatrix_ * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   } else {
     worldRotation_ = localRotation_;
     worldPosition_ = localPosition_;
+    worldScale_ = localScale_;
     worldMatrix_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   }
   dirty_ = false;
@@ -152,9 +154,8 @@ Quaternion Transform::rotation() const {
   return worldRotation_;
 }
 Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
-  return s;
+  UpdateWorld();
+  return worldScale_;
 }
 const Matrix4x4& Transform::localToWorldMatrix() const {
   UpdateWorld();

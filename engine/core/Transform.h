@@ -88,27 +88,31 @@ class Transform final : public Component {
   friend class World;
   friend class TransformWatch;
   void MarkDirty();
-  // Tells the watchers without a change of pose (the object's layer changed).
-  void NotifyWatchers();
+  // Tells the layer watchers that the object's layer changed.
+  void NotifyLayerWatchers();
   void UpdateWorld() const;
 
+  // What a move touches, kept together: the hierarchy, the dirty mark, the version and the
+  // watchers' bits.
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable bool dirty_ = true;
+  uint8_t watched_ = 0;  // channels watching this transform (TransformWatch)
+  uint8_t queued_ = 0;   // channels whose list holds it
+  unsigned version_ = 0;
+  static inline unsigned long long changeCount_ = 0;
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one;
 
-  mutable bool dirty_ = true;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_ = Vector3::one;  // the product of the local scales up to the root
   mutable Matrix4x4 worldMatrix_;
-  unsigned version_ = 0;
-  static inline unsigned long long changeCount_ = 0;
 
-  // Watchers (TransformWatch): channel bits, list membership, and per channel the watcher's data,
-  // the generation of the channel's holder and the index in its list while queued.
-  uint8_t watched_ = 0;
-  uint8_t queued_ = 0;
+  // Per watch channel: the watcher's data, the generation of the channel's holder and the index
+  // in its list while queued.
   std::array<void*, TransformWatch::kChannels> watchData_{};
   std::array<uint32_t, TransformWatch::kChannels> watchGeneration_{};
   std::array<uint32_t, TransformWatch::kChannels> watchSlot_{};

@@ -14,6 +14,7 @@ namespace {
 // marks left on transforms by an earlier holder are recognised as stale.
 struct Channel {
   bool taken = false;
+  TransformChange what = TransformChange::Pose;
   uint32_t generation = 0;
   std::vector<Transform*> list;
 };
@@ -27,12 +28,13 @@ constexpr uint8_t Bit(int channel) { return static_cast<uint8_t>(1u << channel);
 
 }  // namespace
 
-TransformWatch::TransformWatch() {
+TransformWatch::TransformWatch(TransformChange what) : what_(what) {
   auto& channels = Channels();
   for (int i = 0; i < kChannels; ++i) {
     Channel& c = channels[static_cast<size_t>(i)];
     if (c.taken) continue;
     c.taken = true;
+    c.what = what;
     ++c.generation;
     channel_ = i;
     return;
@@ -54,7 +56,7 @@ void TransformWatch::Watch(Transform* t, void* data) {
   t->watchData_[ch] = data;
   t->watchGeneration_[ch] = Channels()[ch].generation;
   // A dirty transform would not tell of its next move: bring it up to date so that it does.
-  t->UpdateWorld();
+  if (what_ == TransformChange::Pose) t->UpdateWorld();
 }
 
 void TransformWatch::Unwatch(Transform* t) {
@@ -77,10 +79,11 @@ void TransformWatch::Take(std::vector<Transform*>& out) {
   out.clear();
   out.swap(Channels()[static_cast<size_t>(channel_)].list);
   const uint8_t keep = static_cast<uint8_t>(~Bit(channel_));
+  const bool pose = what_ == TransformChange::Pose;
   for (Transform* t : out) {
     t->queued_ &= keep;
     // Up to date, so that its next move marks it again.
-    t->UpdateWorld();
+    if (pose) t->UpdateWorld();
   }
 }
 
@@ -88,12 +91,13 @@ bool TransformWatch::empty() const { return Channels()[static_cast<size_t>(chann
 
 size_t TransformWatch::size() const { return Channels()[static_cast<size_t>(channel_)].list.size(); }
 
-void TransformWatch::QueueWatchers(Transform* t) {
+void TransformWatch::QueueWatchers(Transform* t, TransformChange what) {
   auto& channels = Channels();
   for (int i = 0; i < kChannels; ++i) {
     const uint8_t bit = Bit(i);
     if (!(t->watched_ & bit) || (t->queued_ & bit)) continue;
     Channel& c = channels[static_cast<size_t>(i)];
+    if (c.what != what && c.taken && t->watchGeneration_[static_cast<size_t>(i)] == c.generation) continue;
     if (!c.taken || t->watchGeneration_[static_cast<size_t>(i)] != c.generation) {
       t->watched_ &= static_cast<uint8_t>(~bit);  // left by an earlier holder of the channel
       continue;

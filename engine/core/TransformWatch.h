@@ -1,9 +1,10 @@
 #pragma once
 // The transforms a service mirrors (the physics world's colliders and bodies) and the ones among
 // them that changed since it last looked: a watcher syncs only what moved, whatever the size of
-// the scene. A transform joins its watcher's list once, when its world pose may have changed (its
-// own move, an ancestor's, a new parent) or when its object's layer changes, and stays there until
-// the watcher takes the list. Each watcher holds one of a few channels; a transform carries one
+// the scene. A watcher hears of one kind of change: a pose watcher of every transform whose world
+// pose may have changed (its own move, an ancestor's, a new parent), a layer watcher of every
+// transform whose object changed layer. A transform joins the list once and stays there until the
+// watcher takes the list. Each watcher holds one of a few channels; a transform carries one
 // pointer of the watcher's own per channel, handed back with the change.
 #include <cstddef>
 #include <vector>
@@ -12,13 +13,16 @@ namespace sl {
 
 class Transform;
 
+// What a watcher hears of.
+enum class TransformChange { Pose, Layer };
+
 class TransformWatch {
  public:
   // Channels that can be open at once [Limit: the watch bits of Transform].
-  static constexpr int kChannels = 2;
+  static constexpr int kChannels = 4;
 
   // Claims a free channel; aborts when every channel is taken.
-  TransformWatch();
+  explicit TransformWatch(TransformChange what = TransformChange::Pose);
   // Frees the channel; transforms still watched forget it.
   ~TransformWatch();
   TransformWatch(const TransformWatch&) = delete;
@@ -32,8 +36,8 @@ class TransformWatch {
   // The data given to Watch, or nullptr when t is not watched here.
   void* DataOf(const Transform* t) const;
 
-  // Moves the changed transforms into out (cleared first), each once and with its world pose up to
-  // date.
+  // Moves the changed transforms into out (cleared first), each once (and for a pose watcher with
+  // its world pose up to date).
   void Take(std::vector<Transform*>& out);
   bool empty() const;
   size_t size() const;
@@ -41,11 +45,12 @@ class TransformWatch {
  private:
   friend class Transform;
   // A transform queues itself on every channel watching it, and leaves every list when destroyed.
-  static void QueueWatchers(Transform* t);
+  static void QueueWatchers(Transform* t, TransformChange what);
   static void DropEverywhere(Transform* t);
   static void Drop(Transform* t, int channel);
 
   int channel_ = -1;
+  TransformChange what_;
 };
 
 }  // namespace sl

@@ -13,6 +13,9 @@ namespace {
 
 // Tree nodes held on the walk's stack before it spills into a list.
 constexpr int kWalkStack = 64;
+// An overlap whose mask holds at most this many colliders tests them one by one instead of
+// walking the broadphase (a whole-level sphere for the player's few colliders).
+constexpr size_t kDirectOverlapMax = 32;
 
 Vector3 Raw(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
@@ -418,8 +421,17 @@ void PhysicsQueries::OverlapSphere(const Vector3& centre, float radius, int laye
   cb.mask = layerMask;
   cb.triggers = triggers;
   cb.firstOnly = firstOnly;
-  btVector3 ext(radius, radius, radius);
-  scene_.broadphase().aabbTest(cb.c - ext, cb.c + ext, cb);
+  size_t onMask = 0;
+  for (int l = 0; l < 32; ++l)
+    if ((layerMask >> l) & 1) onMask += scene_.onLayer(l).size();
+  if (onMask <= kDirectOverlapMax) {
+    for (int l = 0; l < 32 && !(firstOnly && !cb.found.empty()); ++l)
+      if ((layerMask >> l) & 1)
+        for (ColliderRecord* r : scene_.onLayer(l)) cb.Test(r, ShapeWorldInBullet(*r));
+  } else {
+    btVector3 ext(radius, radius, radius);
+    scene_.broadphase().aabbTest(cb.c - ext, cb.c + ext, cb);
+  }
   std::sort(cb.found.begin(), cb.found.end(),
             [](const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; });
   out.reserve(cb.found.size());

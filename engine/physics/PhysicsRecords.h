@@ -64,6 +64,8 @@ struct ColliderRecord {
   Transform* parent = nullptr;  // the transform's parent when the record was built
   unsigned version = 0;
   int layer = 0;
+  size_t layerSlot = 0;    // index in the scene's list of its layer
+  bool inLayerList = false;
   bool trigger = false;
   Vector3 scale = Vector3::one;
   bool dirty = false;
@@ -135,5 +137,13 @@ void ForEachSolid(const btBroadphaseProxy* proxy, Fn&& fn) {
 
 // The layer of the collider's object now.
 int LayerOf(const ColliderRecord* r);
+
+// The Bullet world transform of a collider's shape (its own object's, or its body's with the
+// shape's place in it).
+inline btTransform ShapeWorldInBullet(const ColliderRecord& r) {
+  if (r.object) return r.object->getWorldTransform();
+  const btTransform& w = r.body->body->getWorldTransform();
+  return r.body->solids.size() == 1 ? w : w * r.local;
+}
 
 }  // namespace sl

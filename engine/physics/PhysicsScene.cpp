@@ -115,7 +115,10 @@ PhysicsScene::~PhysicsScene() {
   for (auto& c : colliders_) c->collider->record_ = nullptr;
   for (auto& b : bodies_) b->rb->record_ = nullptr;
   for (auto& j : joints_) j->joint->record_ = nullptr;
-  for (auto& [t, entry] : entries_) watch_.Unwatch(t);
+  for (auto& [t, entry] : entries_) {
+    watch_.Unwatch(t);
+    layerWatch_.Unwatch(t);
+  }
 }
 
 // ---- records ------------------------------------------------------------------------------
@@ -232,6 +235,7 @@ void PhysicsScene::Watch(Transform* t, ColliderRecord* r, BodyRecord* b) {
   if (!entry) {
     entry = std::make_unique<TransformEntry>();
     watch_.Watch(t, entry.get());
+    layerWatch_.Watch(t, entry.get());
   }
   if (r) entry->colliders.push_back(r);
   if (b) entry->body = b;
@@ -245,6 +249,7 @@ void PhysicsScene::Unwatch(Transform* t, ColliderRecord* r, BodyRecord* b) {
   if (b && entry.body == b) entry.body = nullptr;
   if (!entry.empty()) return;
   watch_.Unwatch(t);
+  layerWatch_.Unwatch(t);
   entries_.erase(it);
 }
 
@@ -256,6 +261,21 @@ void PhysicsScene::ListDynamic(BodyRecord* b, bool dynamic) {
   } else {
     std::erase(dynamicBodies_, b);
   }
+}
+
+void PhysicsScene::ListLayer(ColliderRecord* r, bool listed) {
+  if (r->inLayerList == listed) return;
+  auto& list = byLayer_[static_cast<size_t>(r->layer)];
+  if (listed) {
+    r->layerSlot = list.size();
+    list.push_back(r);
+  } else {
+    ColliderRecord* last = list.back();
+    list[r->layerSlot] = last;
+    last->layerSlot = r->layerSlot;
+    list.pop_back();
+  }
+  r->inLayerList = listed;
 }
 
 void PhysicsScene::ListAwake(BodyRecord* b) {
@@ -361,6 +381,7 @@ void PhysicsScene::RemoveBodyFromWorld(BodyRecord* b) {
 }
 
 void PhysicsScene::DetachCollider(ColliderRecord* r) {
+  ListLayer(r, false);
   if (r->inBody) {
     RemoveBodyFromWorld(r->body);
     std::erase(r->body->solids, r);
@@ -403,6 +424,7 @@ void PhysicsScene::RebuildCollider(ColliderRecord* r) {
   r->body = FindBody(r->collider);
   if (r->body) r->body->attached.push_back(r);
   if (!r->shape) return;
+  ListLayer(r, true);
   if (r->body && !r->trigger && r->kind != ColliderShape::Mesh) {
     r->inBody = true;
     RemoveBodyFromWorld(r->body);
@@ -601,8 +623,34 @@ void PhysicsScene::ProcessDirty() {
 
 void PhysicsScene::Sync() {
   ProcessDirty();
+  SyncLayers();
   SyncMoved();
   ProcessDirty();
+}
+
+void PhysicsScene::SyncLayers() {
+  while (!layerWatch_.empty()) {
+    layerWatch_.Take(moved_);
+    for (Transform* t : moved_)
+      if (auto* entry = static_cast<TransformEntry*>(layerWatch_.DataOf(t)))
+        for (ColliderRecord* r : entry->colliders) SyncLayer(r);
+  }
+}
+
+// A collider whose object changed layer filters its pairs and queries by the new one.
+void PhysicsScene::SyncLayer(ColliderRecord* r) {
+  if (r->dirty) return;  // built again anyway
+  int layer = LayerOf(r);
+  if (layer == r->layer) return;
+  const bool listed = r->inLayerList;
+  ListLayer(r, false);
+  r->layer = layer;
+  ListLayer(r, listed);
+  if (r->inBody) {
+    ReAdd(r->body);
+  } else if (r->object) {
+    ReAdd(r);
+  }
 }
 
 void PhysicsScene::SyncMoved() {
@@ -665,18 +713,9 @@ void PhysicsScene::RestStillBodies() {
   awakeKinematic_.resize(keep);
 }
 
-// Brings one collider up to date with its transform and layer.
+// Brings one collider up to date with its transform.
 void PhysicsScene::SyncCollider(ColliderRecord* r) {
   if (r->dirty) return;  // built again anyway
-  int layer = LayerOf(r);
-  if (layer != r->layer) {
-    r->layer = layer;
-    if (r->inBody) {
-      ReAdd(r->body);
-    } else if (r->object) {
-      ReAdd(r);
-    }
-  }
   unsigned v = r->transform->version();
   if (v == r->version) return;
   r->version = v;

@@ -4,7 +4,7 @@
 // step (input in, one Bullet step, dynamic bodies out). Internal to the physics room.
 //
 // Sync: the colliders' and bodies' transforms are watched (TransformWatch); a query or a step
-// brings in only the ones that moved since the last sync. Kinematic bodies move in Bullet when
+// brings in only the ones that moved, or whose objects changed layer, since the last sync. Kinematic bodies move in Bullet when
 // their transforms move; one that did not move in a step rests (no velocity, no box or island
 // work) until it moves again or something new meets it.
 #include <array>
@@ -49,6 +49,8 @@ class PhysicsScene {
   // The body has input for the next step (a force, a velocity, a move, a sleep request).
   void MarkInput(BodyRecord* b);
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
+  // The colliders with a shape in the world on a layer [Limit: 0-31].
+  const std::vector<ColliderRecord*>& onLayer(int layer) const { return byLayer_[static_cast<size_t>(layer)]; }
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
 
   // ---- sync ----
@@ -56,7 +58,9 @@ class PhysicsScene {
   void Sync();
   // The same, cheap when nothing changed: queries call it first.
   void SyncForQuery() {
-    if (!dirtyColliders_.empty() || !dirtyBodies_.empty() || !dirtyJoints_.empty() || !watch_.empty()) Sync();
+    if (!dirtyColliders_.empty() || !dirtyBodies_.empty() || !dirtyJoints_.empty() || !watch_.empty() ||
+        !layerWatch_.empty())
+      Sync();
   }
 
   // ---- step ----
@@ -103,9 +107,12 @@ class PhysicsScene {
   void Unwatch(Transform* t, ColliderRecord* r, BodyRecord* b);
   void ListDynamic(BodyRecord* b, bool dynamic);
   void ListAwake(BodyRecord* b);
+  void ListLayer(ColliderRecord* r, bool listed);
 
   // Sync.
   void SyncMoved();
+  void SyncLayers();
+  void SyncLayer(ColliderRecord* r);
   void SyncCollider(ColliderRecord* r);
   void SyncBody(BodyRecord* b);
   void UpdateAabb(btCollisionObject* o);
@@ -140,10 +147,12 @@ class PhysicsScene {
   std::vector<BodyRecord*> awakeKinematic_;  // kinematic, in the world and not resting
   std::vector<JointRecord*> unboundJoints_;  // missing one of their bodies
 
-  TransformWatch watch_;
+  TransformWatch watch_{TransformChange::Pose};
+  TransformWatch layerWatch_{TransformChange::Layer};
   std::unordered_map<Transform*, std::unique_ptr<TransformEntry>> entries_;
   std::vector<Transform*> moved_;  // scratch of SyncMoved
 
+  std::array<std::vector<ColliderRecord*>, 32> byLayer_;
   std::array<uint32_t, 32> layerMasks_;  // layers each layer collides with
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
 
