@@ -140,6 +140,7 @@ const int kLatePass = Profiler::Id("late update");
 
 void Application::Frame() {
   auto start = std::chrono::steady_clock::now();
+  const double profileStart = Profiler::enabled() ? Profiler::NowMs() : 0.0;
   // 1. Main-thread work posted by services, platform events, time.
   DrainPosted();
   ForEachSubsystem([&](Subsystem& s) { s.BeginFrame(); });
@@ -200,7 +201,7 @@ void Application::Frame() {
   stats_.frames += 1;
   stats_.totalMs += ms;
   stats_.worstMs = std::max(stats_.worstMs, ms);
-  Profiler::EndFrame(ms);
+  Profiler::EndFrame(Profiler::enabled() ? Profiler::NowMs() - profileStart : ms);
 
   if (!config_.headless && targetFrameRate_ > 0) {
     auto budget = std::chrono::duration<double>(1.0 / targetFrameRate_);

@@ -1,5 +1,7 @@
 #include "game/ai/CharacterBody.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -9,6 +11,7 @@
 #include "engine/animation/HumanoidBuilder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
@@ -30,6 +33,30 @@ std::shared_ptr<Material> MaterialFor(const Color& c) {
   auto& m = cache[{c.r, c.g, c.b, c.a}];
   if (!m) m = Material::Lit(c);
   return m;
+}
+
+// A character template as read from its file, or the error of reading it.
+struct ReadCharacter {
+  std::shared_ptr<const CharacterDesc> desc;
+  std::string error;
+  std::filesystem::file_time_type written;
+};
+
+// The template at path, read once for as long as the file stays as it was.
+const ReadCharacter& CharacterAt(const std::string& path) {
+  static std::map<std::string, ReadCharacter> read;
+  std::filesystem::path file(path);
+  if (file.is_relative()) file = std::filesystem::path(Paths::ContentDir()) / file;
+  const std::string key = file.lexically_normal().generic_string();
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(file, ec);
+  auto it = read.find(key);
+  if (it != read.end() && it->second.written == written) return it->second;
+  ReadCharacter entry;
+  entry.written = written;
+  auto desc = std::make_shared<CharacterDesc>();
+  if (CharacterDesc::LoadFile(path, *desc, &entry.error)) entry.desc = std::move(desc);
+  return read[key] = std::move(entry);
 }
 
 void Draw(GameObject* go, const BodyPart& p) {
@@ -85,20 +112,21 @@ void CharacterBody::Reflect(TypeBuilder<CharacterBody>& t) {
       .Field("colliderLayer", &CharacterBody::colliderLayer)
       .Field("hitZones", &CharacterBody::hitZones)
       .Field("swingLimit", &CharacterBody::swingLimit)
-      .Field("twistLimit", &CharacterBody::twistLimit);
+      .Field("twistLimit", &CharacterBody::twistLimit)
+      .Field("stiffBones", &CharacterBody::stiffBones);
 }
 
 void CharacterBody::Awake() {
   if (built_ || character.empty()) return;
   built_ = true;
-  CharacterDesc desc;
-  std::string error;
-  if (!CharacterDesc::LoadFile(character, desc, &error)) {
-    Debug::LogError(error);
+  const ReadCharacter& read = CharacterAt(character);
+  if (!read.desc) {
+    Debug::LogError(read.error);
     return;
   }
   // A copy of a built character already carries its body.
-  if (transform()->Find(desc.name)) return;
+  if (transform()->Find(read.desc->name)) return;
+  CharacterDesc desc = *read.desc;
   desc.controller.clear();  // the animator sits on this object, with the rest of the character
   HumanoidBuild body = HumanoidBuilder::Build(desc, transform());
   HealthManager* health = GetComponent<HealthManager>();
@@ -109,12 +137,15 @@ void CharacterBody::Awake() {
     GameObject* go = part.object;
     go->SetLayer(colliderLayer);
     AddCollider(go, *part.part);
-    auto* rb = go->AddComponent<Rigidbody>();
-    rb->SetMass(part.part->mass);
-    rb->SetIsKinematic(true);
-    // Bones are thick and slow next to their step: no sweep needed, and sweeps jar the joints.
-    rb->SetCollisionDetectionMode(CollisionDetectionMode::Discrete);
-    bodies[static_cast<size_t>(part.bone)] = rb;
+    const bool stiff = std::find(stiffBones.begin(), stiffBones.end(), HumanBoneName(part.bone)) != stiffBones.end();
+    if (!stiff) {
+      auto* rb = go->AddComponent<Rigidbody>();
+      rb->SetMass(part.part->mass);
+      rb->SetIsKinematic(true);
+      // Bones are thick and slow next to their step: no sweep needed, and sweeps jar the joints.
+      rb->SetCollisionDetectionMode(CollisionDetectionMode::Discrete);
+      bodies[static_cast<size_t>(part.bone)] = rb;
+    }
     if (hitZones) go->AddComponent<HitCheck>()->healthManager = health;
   }
   // Each bone body hangs from the nearest bone above it that has one.

@@ -2,9 +2,12 @@
 // Builds a character's body below its object when the object is created: the bones and parts
 // of a character template, a drawn shape for every part, and on every bone part a collider on
 // the hit layer, a kinematic rigidbody joined to its parent bone (the ragdoll) and a hit zone
-// that forwards to the object's health component. List it before the Animator and the AI so
-// that they find the bones.
+// that forwards to the object's health component. The bones in stiffBones (hands, feet, neck)
+// get a collider and a hit zone but no body of their own: their colliders ride the nearest bone
+// body above, so the ragdoll has fewer bodies to settle. List it before the Animator and the AI
+// so that they find the bones. Each template file is read once per run.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -19,6 +22,8 @@ class CharacterBody : public Component {
   bool hitZones = true;    // a HitCheck on every bone collider
   float swingLimit = 40.0f;  // ragdoll joints [Units: degrees]
   float twistLimit = 25.0f;  // [Units: degrees]
+  // Bones without a ragdoll body of their own, by name.
+  std::vector<std::string> stiffBones = {"Neck", "LeftHand", "RightHand"};
 
   void Awake() override;
 
