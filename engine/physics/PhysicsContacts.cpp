@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsContacts.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
@@ -14,8 +17,11 @@ namespace {
 // Contact points reported per pair and step at most.
 constexpr size_t kMaxContacts = 8;
 
+// The contacts Bullet's shape-pair hooks ask (one world at a time).
+const PhysicsContacts* gBound = nullptr;
+
 Vector3 PreVelocityOf(const ColliderRecord* r) {
-  if (r->inBody && r->body->inWorld) return FromBt(r->body->preVelocity);
+  if (r->inBody && r->carrier && r->carrier->inWorld) return FromBt(r->carrier->preVelocity);
   return Vector3::zero;
 }
 
@@ -82,6 +88,28 @@ void DeliverCollision(const ObjectRef<Collider>& self, const ObjectRef<Collider>
 
 }  // namespace
 
+PhysicsContacts::~PhysicsContacts() {
+  if (gBound == this) {
+    gBound = nullptr;
+    gCompoundChildShapePairCallback = nullptr;
+    gCompoundCompoundChildShapePairCallback = nullptr;
+  }
+}
+
+void PhysicsContacts::Bind(PhysicsScene& scene) {
+  scene_ = &scene;
+  gBound = this;
+  gCompoundChildShapePairCallback = &PhysicsContacts::ShapesMayTouch;
+  gCompoundCompoundChildShapePairCallback = &PhysicsContacts::ShapesMayTouch;
+}
+
+bool PhysicsContacts::ShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+  if (!gBound || gBound->ignored_.empty()) return true;
+  auto* x = static_cast<const ColliderRecord*>(a->getUserPointer());
+  auto* y = static_cast<const ColliderRecord*>(b->getUserPointer());
+  return !x || !y || !gBound->Ignored(x->order, y->order);
+}
+
 uint64_t PairKey(int a, int b) {
   if (a > b) std::swap(a, b);
   return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
@@ -100,7 +128,7 @@ PhysicsContacts::Side PhysicsContacts::SideOf(const btCollisionObject* o) {
     auto* b = static_cast<BodyRecord*>(o->getUserPointer());
     s.body = b;
     s.self = b;
-    s.dynamic = !b->kinematic && !b->solids.empty();
+    s.dynamic = !b->kinematic && !b->shapes.empty();
   }
   return s;
 }
@@ -108,11 +136,11 @@ PhysicsContacts::Side PhysicsContacts::SideOf(const btCollisionObject* o) {
 bool PhysicsContacts::IgnoredSides(const Side& a, const Side& b) const {
   auto each = [](const Side& s, auto&& fn) {
     if (s.single) return fn(s.single);
-    for (ColliderRecord* r : s.self->solids)
+    for (ColliderRecord* r : s.self->shapes)
       if (!fn(r)) return false;
     return true;
   };
-  if ((!a.single && a.self->solids.empty()) || (!b.single && b.self->solids.empty())) return false;
+  if ((!a.single && a.self->shapes.empty()) || (!b.single && b.self->shapes.empty())) return false;
   return each(a, [&](ColliderRecord* x) {
     return each(b, [&](ColliderRecord* y) { return ignored_.count(PairKey(x->order, y->order)) != 0; });
   });
@@ -121,7 +149,7 @@ bool PhysicsContacts::IgnoredSides(const Side& a, const Side& b) const {
 bool PhysicsContacts::PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const {
   Side a = SideOf(o0), b = SideOf(o1);
   if (a.body && a.body == b.body) return false;
-  if ((a.self && a.self->solids.empty()) || (b.self && b.self->solids.empty())) return false;
+  if ((a.self && a.self->shapes.empty()) || (b.self && b.self->shapes.empty())) return false;
   if (a.trigger || b.trigger) {
     if (!a.body && !b.body) return false;
   } else if (!a.dynamic && !b.dynamic) {
@@ -143,7 +171,7 @@ void PhysicsContacts::Ignore(int orderA, int orderB, bool ignore, ColliderRecord
   for (ColliderRecord* r : {a, b}) {
     if (!r) continue;
     if (r->inBody) {
-      scene_->ReAdd(r->body);
+      if (r->carrier) scene_->ReAdd(r->carrier);
     } else {
       scene_->ReAdd(r);
     }
@@ -167,12 +195,12 @@ void PhysicsContacts::Forget(const ColliderRecord* r) {
 ColliderRecord* PhysicsContacts::Resolve(const btCollisionObject* o, int index, const btVector3& point) {
   if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(o->getUserPointer());
   auto* b = static_cast<BodyRecord*>(o->getUserPointer());
-  if (b->solids.empty()) return nullptr;
-  if (b->solids.size() == 1) return b->solids[0];
-  if (index >= 0 && index < static_cast<int>(b->solids.size())) return b->solids[static_cast<size_t>(index)];
-  ColliderRecord* best = b->solids[0];
+  if (b->shapes.empty()) return nullptr;
+  if (b->shapes.size() == 1) return b->shapes[0];
+  if (index >= 0 && index < static_cast<int>(b->shapes.size())) return b->shapes[static_cast<size_t>(index)];
+  ColliderRecord* best = b->shapes[0];
   float bestD = 1e30f;
-  for (ColliderRecord* r : b->solids) {
+  for (ColliderRecord* r : b->shapes) {
     btVector3 mn, mx;
     r->shape->getAabb(o->getWorldTransform() * r->local, mn, mx);
     btVector3 q = point;

@@ -15,8 +15,13 @@ namespace sl {
 
 class PhysicsContacts final : public PhysicsScene::PairRule {
  public:
-  // The scene is bound after it is made (it takes this as its rule).
-  void Bind(PhysicsScene& scene) { scene_ = &scene; }
+  PhysicsContacts() = default;
+  ~PhysicsContacts() override;
+  PhysicsContacts(const PhysicsContacts&) = delete;
+  PhysicsContacts& operator=(const PhysicsContacts&) = delete;
+  // The scene is bound after it is made (it takes this as its rule). The bound contacts also
+  // decide, shape by shape, within Bullet objects that carry several colliders.
+  void Bind(PhysicsScene& scene);
 
   bool PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const override;
 
@@ -28,6 +33,8 @@ class PhysicsContacts final : public PhysicsScene::PairRule {
 
   void Ignore(int orderA, int orderB, bool ignore, ColliderRecord* a, ColliderRecord* b);
   bool Ignored(int orderA, int orderB) const;
+  // Whether two shapes (their colliders) may touch; Bullet asks for each shape of a compound.
+  static bool ShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
   // Drops the ignores of a collider that is destroyed.
   void ForgetIgnores(int order);
 

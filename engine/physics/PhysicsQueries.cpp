@@ -358,7 +358,7 @@ bool PhysicsQueries::SphereCast(const Vector3& origin, float radius, const Vecto
       if (!o->getUserPointer() || !ProxyOnMask(proxy, mask)) return false;
       if (o->getUserIndex() == kColliderObject) return Accept(static_cast<const ColliderRecord*>(o->getUserPointer()));
       auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
-      for (const ColliderRecord* r : b->solids)
+      for (const ColliderRecord* r : b->shapes)
         if (Accept(r)) return true;
       return false;
     }
@@ -370,9 +370,9 @@ bool PhysicsQueries::SphereCast(const Vector3& origin, float radius, const Vecto
       } else {
         auto* b = static_cast<BodyRecord*>(o->getUserPointer());
         int idx = res.m_localShapeInfo ? res.m_localShapeInfo->m_triangleIndex : 0;
-        if (b->solids.size() == 1) idx = 0;
-        if (idx < 0 || idx >= static_cast<int>(b->solids.size())) return m_closestHitFraction;
-        r = b->solids[static_cast<size_t>(idx)];
+        if (b->shapes.size() == 1) idx = 0;
+        if (idx < 0 || idx >= static_cast<int>(b->shapes.size())) return m_closestHitFraction;
+        r = b->shapes[static_cast<size_t>(idx)];
       }
       if (!Accept(r)) return m_closestHitFraction;
       // A collider the sphere overlaps at its start is not a hit.

@@ -48,11 +48,13 @@ struct ColliderRecord {
   int order = 0;    // creation order (instance id)
   ColliderShape kind = ColliderShape::Box;
   BodyRecord* body = nullptr;  // the rigidbody it moves with
-  bool inBody = false;         // part of the body's own Bullet shape
+  bool inBody = false;         // a solid of its body, in the Bullet shape of the body's carrier
+  BodyRecord* carrier = nullptr;  // in a body: the body whose Bullet object holds the shape
+  int childIndex = 0;             // in a body: its place in the carrier's shapes
   std::unique_ptr<btCollisionObject> object;  // its own Bullet object when not in the body
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<MeshData> mesh;
-  btTransform local = btTransform::getIdentity();     // in a body: pose in the body's Bullet frame
+  btTransform local = btTransform::getIdentity();     // in a body: pose in the carrier's Bullet frame
   btTransform relative = btTransform::getIdentity();  // in a body: pose in the rigidbody transform's frame
   // Scaled dimensions in Bullet units, for the analytic tests.
   btVector3 half{0, 0, 0};
@@ -71,16 +73,29 @@ struct ColliderRecord {
   bool dirty = false;
 };
 
+// A rigidbody. A kinematic body below another kinematic body (a living character's bone below
+// its hips) rides it: it has no Bullet object of its own, and its solids are shapes of the top
+// kinematic body's object (its host), moved within it as the bones move. One Bullet object per
+// animated rig keeps the broadphase and Bullet's per-object passes small.
 struct BodyRecord {
   Rigidbody* rb = nullptr;
   size_t slot = 0;  // index in the scene's list
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> placeholder;
-  std::vector<ColliderRecord*> solids;    // colliders in the Bullet shape, creation order
+  std::vector<ColliderRecord*> solids;    // its own solid colliders, creation order
+  std::vector<ColliderRecord*> shapes;    // carried in its Bullet shape: its solids and its riders'
+  BodyRecord* host = nullptr;             // the body it rides, if it rides
+  std::vector<BodyRecord*> riders;        // bodies riding it
+  Transform* parent = nullptr;            // its transform's parent when it was built
+  bool built = false;                     // built at least once (kinematic below is the last build's)
+  bool shapesMoved = false;               // a carried shape moved since the last sync pass
+  btTransform inversePose = btTransform::getIdentity();  // of its transform, for the sync pass below
+  unsigned inverseStamp = 0;
   std::vector<ColliderRecord*> attached;  // every collider moving with this body
   std::vector<JointRecord*> joints;
   btTransform offset = btTransform::getIdentity();  // Bullet frame in the rigidbody transform's frame
+  btTransform offsetInverse = btTransform::getIdentity();
   Transform* transform = nullptr;
   unsigned version = 0;
   bool inWorld = false;
@@ -128,10 +143,10 @@ void ForEachSolid(const btBroadphaseProxy* proxy, Fn&& fn) {
   }
   auto* b = static_cast<BodyRecord*>(o->getUserPointer());
   const btTransform& w = o->getWorldTransform();
-  if (b->solids.size() == 1) {
-    fn(b->solids[0], w);
+  if (b->shapes.size() == 1) {
+    fn(b->shapes[0], w);
   } else {
-    for (ColliderRecord* r : b->solids) fn(r, w * r->local);
+    for (ColliderRecord* r : b->shapes) fn(r, w * r->local);
   }
 }
 
@@ -142,8 +157,8 @@ int LayerOf(const ColliderRecord* r);
 // shape's place in it).
 inline btTransform ShapeWorldInBullet(const ColliderRecord& r) {
   if (r.object) return r.object->getWorldTransform();
-  const btTransform& w = r.body->body->getWorldTransform();
-  return r.body->solids.size() == 1 ? w : w * r.local;
+  const btTransform& w = r.carrier->body->getWorldTransform();
+  return r.carrier->shapes.size() == 1 ? w : w * r.local;
 }
 
 }  // namespace sl

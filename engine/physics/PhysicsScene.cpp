@@ -44,9 +44,16 @@ int Depth(const Transform* t) {
   return d;
 }
 
+// Poses closer than this in every basis entry (and 1e-6 in position) count as the same.
+constexpr float kSameBasis = 1e-5f;
+
 bool SameTransform(const btTransform& a, const btTransform& b) {
-  return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
-         std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+  if ((a.getOrigin() - b.getOrigin()).length2() >= 1e-12f) return false;
+  const btMatrix3x3 &x = a.getBasis(), &y = b.getBasis();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (std::fabs(x[i][j] - y[i][j]) > kSameBasis) return false;
+  return true;
 }
 
 void ShapePose(const ColliderRecord& r, Vector3& pos, Quaternion& rot) {
@@ -75,6 +82,44 @@ void EraseSlot(std::vector<std::unique_ptr<T>>& list, T* x) {
 }  // namespace
 
 int LayerOf(const ColliderRecord* r) { return r->collider->gameObject()->layer(); }
+
+BodyRecord* PhysicsScene::BodyAbove(const Transform* t) {
+  for (const Transform* p = t->parent(); p; p = p->parent())
+    for (auto& comp : p->gameObject()->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->record_) return rb->record_;
+  return nullptr;
+}
+
+BodyRecord* PhysicsScene::HostFor(const BodyRecord* b) {
+  if (!b->rb->isKinematic_) return nullptr;
+  BodyRecord* top = nullptr;
+  for (BodyRecord* a = BodyAbove(b->transform); a && a->rb->isKinematic_; a = BodyAbove(a->transform)) top = a;
+  return top;
+}
+
+void PhysicsScene::MarkBodiesBelow(const BodyRecord* b) {
+  for (Rigidbody* rb : b->rb->gameObject()->GetComponentsInChildren<Rigidbody>(true))
+    if (rb != b->rb && rb->record_) MarkDirty(rb->record_);
+}
+
+// A rider leaves its host, which is built again without its shapes.
+void PhysicsScene::LeaveHost(BodyRecord* b) {
+  if (!b->host) return;
+  std::erase(b->host->riders, b);
+  MarkDirty(b->host);
+  for (ColliderRecord* r : b->solids) r->carrier = nullptr;
+  b->host = nullptr;
+}
+
+// Riders of a body that no longer carries them find their own way at their next build.
+void PhysicsScene::DropRiders(BodyRecord* b) {
+  for (BodyRecord* r : b->riders) {
+    r->host = nullptr;
+    for (ColliderRecord* s : r->solids) s->carrier = nullptr;
+    MarkDirty(r);
+  }
+  b->riders.clear();
+}
 
 BodyRecord* PhysicsScene::FindBody(const Collider* c) {
   for (const Transform* t = c->transform(); t; t = t->parent())
@@ -158,6 +203,10 @@ BodyRecord* PhysicsScene::AddBody(Rigidbody* rb) {
 
 void PhysicsScene::RemoveBody(BodyRecord* b) {
   RemoveBodyFromWorld(b);
+  DropRiders(b);
+  for (ColliderRecord* r : b->shapes) r->carrier = nullptr;
+  b->shapes.clear();
+  if (b->shapesMoved) std::erase(movedCarriers_, b);
   for (JointRecord* j : b->joints) {
     if (j->a == b) j->a = nullptr;
     if (j->b == b) j->b = nullptr;
@@ -291,7 +340,7 @@ void PhysicsScene::FilterOf(const ColliderRecord* r, int& group, int& mask) cons
 }
 void PhysicsScene::FilterOf(const BodyRecord* b, int& group, int& mask) const {
   uint32_t g = 0, m = 0;
-  for (const ColliderRecord* r : b->solids) {
+  for (const ColliderRecord* r : b->shapes) {
     g |= 1u << r->layer;
     m |= layerMasks_[static_cast<size_t>(r->layer)];
   }
@@ -369,6 +418,7 @@ void PhysicsScene::BuildShape(ColliderRecord& r) {
 }
 
 void PhysicsScene::RemoveBodyFromWorld(BodyRecord* b) {
+  LeaveHost(b);
   if (!b->inWorld) return;
   for (JointRecord* j : b->joints)
     if (j->constraint) {
@@ -387,6 +437,7 @@ void PhysicsScene::DetachCollider(ColliderRecord* r) {
     std::erase(r->body->solids, r);
     MarkDirty(r->body);
     r->inBody = false;
+    r->carrier = nullptr;
   }
   if (r->body) std::erase(r->body->attached, r);
   r->body = nullptr;
@@ -417,6 +468,7 @@ void PhysicsScene::RebuildCollider(ColliderRecord* r) {
   r->dirty = false;
   DetachCollider(r);
   BuildShape(*r);
+  if (r->shape) r->shape->setUserPointer(r);
   r->layer = LayerOf(r);
   r->trigger = r->collider->isTrigger();
   r->version = r->transform->version();
@@ -439,20 +491,22 @@ void PhysicsScene::RebuildBody(BodyRecord* b) {
   b->dirty = false;
   RemoveBodyFromWorld(b);
   Rigidbody* rb = b->rb;
+  // Whether bodies below ride it can change with its kinematic flag.
+  if (b->built && b->kinematic != rb->isKinematic_) MarkBodiesBelow(b);
+  b->built = true;
+  b->kinematic = rb->isKinematic_;
+  b->parent = b->transform->parent();
   std::sort(b->solids.begin(), b->solids.end(),
             [](const ColliderRecord* x, const ColliderRecord* y) { return x->order < y->order; });
   btTransform rbPose = TransformWorld(b->transform);
   btTransform rbInv = rbPose.inverse();
   for (ColliderRecord* r : b->solids) r->relative = rbInv * ShapeWorld(*r);
 
-  btCollisionShape* shape = nullptr;
-  b->compound.reset();
+  // The Bullet frame: the single solid's own, else the volume-weighted middle of the solids.
+  b->offset.setIdentity();
   if (b->solids.size() == 1) {
     b->offset = b->solids[0]->relative;
-    b->solids[0]->local.setIdentity();
-    shape = b->solids[0]->shape.get();
   } else if (b->solids.size() > 1) {
-    // The Bullet frame sits at the volume-weighted middle of the shapes.
     btVector3 sum(0, 0, 0);
     float total = 0.0f;
     for (ColliderRecord* r : b->solids) {
@@ -463,23 +517,59 @@ void PhysicsScene::RebuildBody(BodyRecord* b) {
       sum += r->relative.getOrigin() * vol;
       total += vol;
     }
-    b->offset.setIdentity();
     b->offset.setOrigin(sum / total);
-    btTransform inv = b->offset.inverse();
-    b->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b->solids.size()));
-    for (ColliderRecord* r : b->solids) {
-      r->local = inv * r->relative;
-      b->compound->addChildShape(r->local, r->shape.get());
-    }
-    shape = b->compound.get();
-  } else {
-    if (!b->placeholder) b->placeholder = std::make_unique<btSphereShape>(0.05f);
-    b->offset.setIdentity();
-    shape = b->placeholder.get();
   }
   rb->centerOfMass_ = FromBt(b->offset.getOrigin());
 
-  b->kinematic = rb->isKinematic_;
+  // A kinematic body under a kinematic body rides the top one of the chain; bodies riding it
+  // move on to that one.
+  if (BodyRecord* host = HostFor(b)) {
+    DropRiders(b);
+    for (ColliderRecord* r : b->shapes) r->carrier = nullptr;
+    b->shapes.clear();
+    b->host = host;
+    host->riders.push_back(b);
+    MarkDirty(host);
+    ListDynamic(b, false);
+    b->version = b->transform->version();
+    for (ColliderRecord* r : b->solids) r->version = r->transform->version();
+    return;
+  }
+  // Only a kinematic body carries riders.
+  if (!b->kinematic) DropRiders(b);
+
+  // Its shapes: its own solids, then its riders'; poses in its transform's frame.
+  for (ColliderRecord* r : b->shapes) r->carrier = nullptr;
+  b->shapes = b->solids;
+  for (BodyRecord* rider : b->riders)
+    for (ColliderRecord* r : rider->solids) {
+      r->relative = rbInv * ShapeWorld(*r);
+      b->shapes.push_back(r);
+    }
+  btCollisionShape* shape = nullptr;
+  b->compound.reset();
+  const btTransform inv = b->offset.inverse();
+  for (size_t i = 0; i < b->shapes.size(); ++i) {
+    ColliderRecord* r = b->shapes[i];
+    r->carrier = b;
+    r->childIndex = static_cast<int>(i);
+    r->local = inv * r->relative;
+  }
+  if (b->shapes.size() == 1) {
+    b->offset = b->shapes[0]->relative;
+    b->shapes[0]->local.setIdentity();
+    shape = b->shapes[0]->shape.get();
+  } else if (b->shapes.size() > 1) {
+    // A few shapes each: a plain list tests faster than a tree kept up to date as bones move.
+    b->compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b->shapes.size()));
+    for (ColliderRecord* r : b->shapes) b->compound->addChildShape(r->local, r->shape.get());
+    shape = b->compound.get();
+  } else {
+    if (!b->placeholder) b->placeholder = std::make_unique<btSphereShape>(0.05f);
+    shape = b->placeholder.get();
+  }
+  b->offsetInverse = b->offset.inverse();
+
   float mass = b->kinematic ? 0.0f : std::max(1e-7f, rb->mass_);
   btVector3 inertia(0, 0, 0);
   if (!b->kinematic) shape->calculateLocalInertia(mass, inertia);
@@ -517,7 +607,7 @@ void PhysicsScene::RebuildBody(BodyRecord* b) {
                                    HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
                                    HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
   bool ccd = !b->kinematic && shape->isConvex() && rb->collisionDetectionMode_ != CollisionDetectionMode::Discrete;
-  float inner = b->solids.empty() ? 0.0f : b->solids[0]->inner;
+  float inner = b->shapes.empty() ? 0.0f : b->shapes[0]->inner;
   body->setCcdMotionThreshold(ccd ? inner : 0.0f);
   body->setCcdSweptSphereRadius(ccd ? inner * 0.9f : 0.0f);
 
@@ -535,7 +625,8 @@ void PhysicsScene::RebuildBody(BodyRecord* b) {
   body->setInterpolationAngularVelocity(body->getAngularVelocity());
   body->clearForces();
   b->version = b->transform->version();
-  for (ColliderRecord* r : b->solids) r->version = r->transform->version();
+  for (ColliderRecord* r : b->shapes) r->version = r->transform->version();
+  for (BodyRecord* rider : b->riders) rider->version = rider->transform->version();
 
   int group, mask;
   FilterOf(b, group, mask);
@@ -647,7 +738,7 @@ void PhysicsScene::SyncLayer(ColliderRecord* r) {
   r->layer = layer;
   ListLayer(r, listed);
   if (r->inBody) {
-    ReAdd(r->body);
+    if (r->carrier) ReAdd(r->carrier);
   } else if (r->object) {
     ReAdd(r);
   }
@@ -656,6 +747,7 @@ void PhysicsScene::SyncLayer(ColliderRecord* r) {
 void PhysicsScene::SyncMoved() {
   while (!watch_.empty()) {
     watch_.Take(moved_);
+    ++syncPass_;
     for (Transform* t : moved_) {
       auto* entry = static_cast<TransformEntry*>(watch_.DataOf(t));
       if (!entry) continue;
@@ -663,6 +755,53 @@ void PhysicsScene::SyncMoved() {
       // A collider built again may rebuild its body, never this list.
       for (size_t i = 0; i < entry->colliders.size(); ++i) SyncCollider(entry->colliders[i]);
     }
+    RefitMovedCarriers();
+  }
+}
+
+// Carriers whose shapes moved get their bounds worked out again once per pass.
+void PhysicsScene::RefitMovedCarriers() {
+  for (BodyRecord* c : movedCarriers_) {
+    c->shapesMoved = false;
+    if (!c->inWorld || !c->compound) continue;
+    c->compound->recalculateLocalAabb();
+    if (c->kinematic) Moved(c);
+    UpdateAabb(c->body.get());
+  }
+  movedCarriers_.clear();
+}
+
+const btTransform& PhysicsScene::InversePose(BodyRecord* b) {
+  if (b->inverseStamp != syncPass_) {
+    b->inversePose = TransformWorld(b->transform).inverse();
+    b->inverseStamp = syncPass_;
+  }
+  return b->inversePose;
+}
+
+void PhysicsScene::MoveShape(ColliderRecord* r) {
+  BodyRecord* c = r->carrier;
+  if (!c || !c->inWorld || c->dirty) return;
+  btTransform rel = InversePose(c) * ShapeWorld(*r);
+  if (SameTransform(rel, r->relative)) return;
+  r->relative = rel;
+  if (c->shapes.size() == 1) {
+    c->offset = rel;
+    c->offsetInverse = rel.inverse();
+    c->rb->centerOfMass_ = FromBt(rel.getOrigin());
+    btTransform pose = TransformWorld(c->transform) * c->offset;
+    c->body->setWorldTransform(pose);
+    if (!c->kinematic) c->body->setInterpolationWorldTransform(pose);
+    if (c->kinematic) Moved(c);
+    UpdateAabb(c->body.get());
+    return;
+  }
+  if (!c->compound) return;
+  r->local = c->offsetInverse * rel;
+  c->compound->updateChildTransform(r->childIndex, r->local, false);
+  if (!c->shapesMoved) {
+    c->shapesMoved = true;
+    movedCarriers_.push_back(c);
   }
 }
 
@@ -726,26 +865,8 @@ void PhysicsScene::SyncCollider(ColliderRecord* r) {
     return;
   }
   if (r->inBody) {
-    BodyRecord* b = r->body;
-    if (r->transform == b->transform) return;
-    btTransform rel = TransformWorld(b->transform).inverse() * ShapeWorld(*r);
-    if (SameTransform(rel, r->relative)) return;
-    r->relative = rel;
-    if (b->solids.size() == 1) {
-      b->offset = rel;
-      b->rb->centerOfMass_ = FromBt(rel.getOrigin());
-      btTransform pose = TransformWorld(b->transform) * b->offset;
-      b->body->setWorldTransform(pose);
-      if (!b->kinematic) b->body->setInterpolationWorldTransform(pose);
-      if (b->kinematic) Moved(b);
-      UpdateAabb(b->body.get());
-    } else if (b->compound) {
-      r->local = b->offset.inverse() * rel;
-      for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
-        if (b->compound->getChildShape(i) == r->shape.get()) b->compound->updateChildTransform(i, r->local, true);
-      if (b->kinematic) Moved(b);
-      UpdateAabb(b->body.get());
-    }
+    // One on its body's own transform moves with the body (SyncBody).
+    if (r->transform != r->body->transform) MoveShape(r);
     return;
   }
   if (!r->object) return;
@@ -754,10 +875,20 @@ void PhysicsScene::SyncCollider(ColliderRecord* r) {
 }
 
 void PhysicsScene::SyncBody(BodyRecord* b) {
-  if (b->dirty || !b->inWorld) return;
+  if (b->dirty || (!b->inWorld && !b->host)) return;
   unsigned v = b->transform->version();
   if (v == b->version) return;
   b->version = v;
+  if (b->transform->parent() != b->parent) {
+    // Moved to another parent: it may ride another body now, and so may its riders.
+    MarkDirty(b);
+    for (BodyRecord* rider : b->riders) MarkDirty(rider);
+    return;
+  }
+  if (b->host) {
+    for (ColliderRecord* r : b->solids) MoveShape(r);
+    return;
+  }
   btTransform pose = TransformWorld(b->transform) * b->offset;
   b->body->setWorldTransform(pose);
   if (!b->kinematic) {
@@ -835,8 +966,9 @@ void PhysicsScene::RefilterPairs() {
 
 void PhysicsScene::PushKinematic(BodyRecord* b) {
   Rigidbody* rb = b->rb;
-  btRigidBody* body = b->body.get();
-  if (rb->moveSet_ || rb->moveRotSet_) {
+  // A rider's move reaches its host's shape when the transform is written back and synced.
+  if ((rb->moveSet_ || rb->moveRotSet_) && b->inWorld) {
+    btRigidBody* body = b->body.get();
     Vector3 p = rb->moveSet_ ? rb->movePosition_ : b->transform->position();
     Quaternion q = rb->moveRotSet_ ? rb->moveRotation_ : b->transform->rotation();
     body->setWorldTransform(Pose(p, q) * b->offset);
@@ -908,7 +1040,7 @@ void PhysicsScene::PushDynamic(BodyRecord* b, float dt) {
 
 void PhysicsScene::PushBodies(float dt) {
   for (BodyRecord* b : inputBodies_)
-    if (b->inWorld && b->kinematic) PushKinematic(b);
+    if (b->kinematic && (b->inWorld || b->host)) PushKinematic(b);
   for (BodyRecord* b : dynamicBodies_) PushDynamic(b, dt);
   // A moving kinematic body's velocity before the step is the one Bullet worked out in the last.
   for (BodyRecord* b : awakeKinematic_) b->preVelocity = b->body->getLinearVelocity();
@@ -917,7 +1049,7 @@ void PhysicsScene::PushBodies(float dt) {
 void PhysicsScene::WriteBack() {
   std::vector<std::pair<int, BodyRecord*>> order;
   for (BodyRecord* b : inputBodies_) {
-    if (!b->inWorld || !b->kinematic) continue;
+    if (!b->kinematic || (!b->inWorld && !b->host)) continue;
     if (b->rb->moveSet_ || b->rb->moveRotSet_) order.emplace_back(Depth(b->transform), b);
   }
   for (BodyRecord* b : dynamicBodies_) {
@@ -933,7 +1065,7 @@ void PhysicsScene::WriteBack() {
       Quaternion q = rb->moveRotSet_ ? rb->moveRotation_ : b->transform->rotation();
       b->transform->SetPositionAndRotation(p, q);
     } else {
-      btTransform t = b->body->getWorldTransform() * b->offset.inverse();
+      btTransform t = b->body->getWorldTransform() * b->offsetInverse;
       b->transform->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()).normalized());
       rb->velocity_ = FromBt(b->body->getLinearVelocity());
       rb->angularVelocity_ = AxialFromBt(b->body->getAngularVelocity());

@@ -93,6 +93,14 @@ class PhysicsScene {
   // Records.
   // The registered rigidbody nearest above the collider (its own object first).
   static BodyRecord* FindBody(const Collider* c);
+  // The registered rigidbody nearest above a transform (its own object left out).
+  static BodyRecord* BodyAbove(const Transform* t);
+  // The top of the unbroken chain of kinematic bodies above a kinematic body, or nullptr.
+  static BodyRecord* HostFor(const BodyRecord* b);
+  // Rebuilds the registered bodies below b's transform (their riding may change with b).
+  void MarkBodiesBelow(const BodyRecord* b);
+  void LeaveHost(BodyRecord* b);
+  void DropRiders(BodyRecord* b);
   void FilterOf(const ColliderRecord* r, int& group, int& mask) const;
   void FilterOf(const BodyRecord* b, int& group, int& mask) const;
   void BuildShape(ColliderRecord& r);
@@ -115,6 +123,10 @@ class PhysicsScene {
   void SyncLayer(ColliderRecord* r);
   void SyncCollider(ColliderRecord* r);
   void SyncBody(BodyRecord* b);
+  // A solid moved within its carrier's Bullet shape.
+  void MoveShape(ColliderRecord* r);
+  const btTransform& InversePose(BodyRecord* b);
+  void RefitMovedCarriers();
   void UpdateAabb(btCollisionObject* o);
   int NextStep() const { return inStep_ ? stepIndex_ : stepIndex_ + 1; }
   void Moved(BodyRecord* b);
@@ -146,6 +158,8 @@ class PhysicsScene {
   std::vector<BodyRecord*> dynamicBodies_;  // dynamic and in the world
   std::vector<BodyRecord*> awakeKinematic_;  // kinematic, in the world and not resting
   std::vector<JointRecord*> unboundJoints_;  // missing one of their bodies
+  std::vector<BodyRecord*> movedCarriers_;   // with a carried shape moved in this sync pass
+  unsigned syncPass_ = 1;
 
   TransformWatch watch_{TransformChange::Pose};
   TransformWatch layerWatch_{TransformChange::Layer};

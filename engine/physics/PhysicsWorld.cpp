@@ -71,9 +71,12 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   if (rb->record_) return;
   PhysicsScene& scene = impl_->scene;
   rb->record_ = scene.AddBody(rb);
-  // Colliders below may now move with this body, and joints missing a body may find it.
+  // Colliders below may now move with this body, bodies below may ride it, and joints missing a
+  // body may find it.
   for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
     if (c->record_) scene.MarkDirty(c->record_);
+  for (Rigidbody* below : rb->gameObject()->GetComponentsInChildren<Rigidbody>(true))
+    if (below != rb && below->record_) scene.MarkDirty(below->record_);
   scene.MarkUnboundJoints();
 }
 
