@@ -92,6 +92,11 @@ BodyRecord* PhysicsScene::BodyAbove(const Transform* t) {
 
 BodyRecord* PhysicsScene::HostFor(const BodyRecord* b) {
   if (!b->rb->isKinematic_) return nullptr;
+  // A joint to a dynamic body needs a Bullet body of its own at this end.
+  for (const JointRecord* j : b->joints) {
+    const BodyRecord* other = j->a == b ? j->b : j->a;
+    if (other && !other->rb->isKinematic_) return nullptr;
+  }
   BodyRecord* top = nullptr;
   for (BodyRecord* a = BodyAbove(b->transform); a && a->rb->isKinematic_; a = BodyAbove(a->transform)) top = a;
   return top;
@@ -491,8 +496,13 @@ void PhysicsScene::RebuildBody(BodyRecord* b) {
   b->dirty = false;
   RemoveBodyFromWorld(b);
   Rigidbody* rb = b->rb;
-  // Whether bodies below ride it can change with its kinematic flag.
-  if (b->built && b->kinematic != rb->isKinematic_) MarkBodiesBelow(b);
+  // Whether bodies below ride it, and whether its joint partners may ride, change with its
+  // kinematic flag.
+  if (b->built && b->kinematic != rb->isKinematic_) {
+    MarkBodiesBelow(b);
+    for (JointRecord* j : b->joints)
+      if (BodyRecord* other = j->a == b ? j->b : j->a) MarkDirty(other);
+  }
   b->built = true;
   b->kinematic = rb->isKinematic_;
   b->parent = b->transform->parent();

@@ -95,7 +95,8 @@ class PhysicsScene {
   static BodyRecord* FindBody(const Collider* c);
   // The registered rigidbody nearest above a transform (its own object left out).
   static BodyRecord* BodyAbove(const Transform* t);
-  // The top of the unbroken chain of kinematic bodies above a kinematic body, or nullptr.
+  // The top of the unbroken chain of kinematic bodies above a kinematic body, or nullptr (also
+  // when the body is jointed to a dynamic one).
   static BodyRecord* HostFor(const BodyRecord* b);
   // Rebuilds the registered bodies below b's transform (their riding may change with b).
   void MarkBodiesBelow(const BodyRecord* b);

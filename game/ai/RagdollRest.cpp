@@ -91,7 +91,13 @@ void RagdollRest::FixedUpdate() {
     return;
   }
   still_ += Time::fixedDeltaTime;
-  if (still_ >= restTime) Rest();
+  if (still_ < restTime) return;
+  // Bodies lying on each other sleep together, or the one still awake wakes the other again.
+  std::vector<RagdollRest*> alongside;
+  for (RagdollRest* other : settling)
+    if (other != this && other->Measure() == Motion::Still) alongside.push_back(other);
+  Rest();
+  for (RagdollRest* other : alongside) other->Rest();
 }
 
 }  // namespace sl::game

@@ -2,9 +2,11 @@
 // Brings a dead body to rest: it damps the ragdoll's bones and, once the body as a whole (its
 // bones' mass-weighted mean speed) has stayed slower than restSpeed, with no bone faster than
 // looseFactor times that, for restTime, puts them all to sleep, so that bones jittering in their
-// joints or against another body cost no more physics steps. When more than maxSettling bodies
-// settle at once, the one settling longest rests as soon as no bone of it is past the loose bound.
-// A strong push (a shot, an explosion) wakes them and the watch begins again.
+// joints or against another body cost no more physics steps. Other settling bodies that are still
+// then rest with it: bodies lying on each other sleep together, or the one awake would wake the
+// other. When more than maxSettling bodies settle at once, the one settling longest rests as soon
+// as no bone of it is past the loose bound. A strong push (a shot, an explosion) wakes them and
+// the watch begins again.
 #include <vector>
 
 #include "engine/core/Component.h"
