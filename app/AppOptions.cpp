@@ -35,6 +35,9 @@ void AppOptions::Declare(CLI::App& cli) {
   cli.add_option("--bot-skill", botSkill, "Skill of the autoplay player, 0 to 1 (reaction time and aim error)")
       ->check(CLI::Range(0.0f, 1.0f));
   cli.add_flag("--bot-trace", botTrace, "The autoplay player logs its phases and every shot");
+  cli.add_option("--bot-trials", botTrials,
+                 "The autoplay player runs this many time trials where the scene has one (the range), then stops")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--missions", missions, "Play this many missions in a row from the saved progress, then stop")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--mission-timeout", missionTimeout,

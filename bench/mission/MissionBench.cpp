@@ -37,9 +37,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/RegisterGameTypes.h"
+#include "game/Boot.h"
 #include "game/ai/StateController.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/MissionRunner.h"
@@ -146,12 +145,11 @@ struct Run {
     config.headless = !windowed;
     config.fixedFrameTime = windowed;
     app = std::make_unique<sl::Application>(config);
-    sl::ServicesOptions services;
-    services.fetchRemoteConfig = false;
-    std::string error;
-    sl::ServicesBootstrap::Install(*app, services, &error);
-    sl::Content::Install(sl::Paths::ContentDir());
-    sl::PlayerPrefs::HasKey("FIRSTTIMEOPENING");
+    sl::game::BootOptions boot;
+    boot.contentDir = sl::Paths::ContentDir();
+    boot.services.fetchRemoteConfig = false;
+    boot.loadFirstScene = false;  // each phase sets up its own world
+    sl::game::Boot(*app, boot);
   }
   ~Run() {
     app->world().Clear();
@@ -364,7 +362,6 @@ int main(int argc, char** argv) {
   Options o;
   if (!Parse(argc, argv, o)) return 2;
   sl::Paths::SetContentDir(o.content);
-  sl::game::RegisterGameTypes();
   if (o.cpuClock) sl::Profiler::SetClock(sl::ProfilerClock::ThreadCpu);
 
   nlohmann::json results;

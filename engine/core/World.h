@@ -76,7 +76,8 @@ class World {
   void DestroyNow(Object* obj);
   void DestroyObjectTree(GameObject* go);
   void Compact();
-  void LoadNow(const std::string& name);
+  // Replaces the active scene by the scene `name`; false when it did not load.
+  bool LoadNow(const std::string& name);
   // Adds a component to the frame's lists.
   void Track(Component* c);
   // Calls call(c) for each component of a phase list that keep(c) holds for, in creation order,

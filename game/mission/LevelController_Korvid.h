@@ -1,12 +1,15 @@
 #pragma once
 // The game scene's controller: reads the mission number, places the player, spawns the
 // mission's characters from the director's spawn groups one second after load, and runs the
-// balances, objective counters, time limit, start panel, item shop and end panels.
+// balances, objective counters, time limit, start panel, item shop and end panels. The rooms
+// below see it as their LevelControl.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/links/InterfaceRef.h"
 #include "game/mission/MissionUI.h"
+#include "game/weapon/LevelControl.h"
 
 namespace sl {
 class Button;
@@ -15,10 +18,18 @@ class Text;
 
 namespace sl::game {
 
+class BadgeShop;
 class GameManager_Korvid;
+class GunsShop;
 class Idle;
+class InGame;
+class SimplePlayerHealth;
+struct AiPlayerPack;
+struct MissionRow;
+struct SpawnRule;
+enum class SpawnFlag;
 
-class LevelController_Korvid : public Component {
+class LevelController_Korvid : public Component, public LevelControl {
   SL_OBJECT(LevelController_Korvid, Component)
 
  public:
@@ -80,8 +91,8 @@ class LevelController_Korvid : public Component {
   int NavID = 0;                              // terrorists spawned so far
   ObjectRef<Text> GoldText;                   // balances
   ObjectRef<Text> CashText;
-  ObjectRef<Component> _gunshop;              // the weapon shop, when the scene has one
-  ObjectRef<Component> _badgeShop;            // the badge shop, when the scene has one
+  ObjectRef<GunsShop> _gunshop;               // the weapon shop, when the scene has one
+  ObjectRef<BadgeShop> _badgeShop;            // the badge shop, when the scene has one
   ObjectRef<GameManager_Korvid> _GameManager_Korvid;
   int ufoCo = 0;                              // aliens spawned in mission 4
 
@@ -99,12 +110,12 @@ class LevelController_Korvid : public Component {
   void EnemyCheckCount();
 
   // HUD, start panel, items and end panels.
-  void UpdateUi();
+  void UpdateUi() override;
   void checkItem();
-  void StartPanel();
+  void StartPanel() override;
   // "Grenade" or "Health"; anything else does nothing.
   void buyItem(std::string item);
-  void FalseStartPanel();
+  void FalseStartPanel() override;
   void MissionUiUpdate();
   // Shows t + 1 seconds as "mm:ss", red below 5.
   void DisplayTime(float timeToDisplay);
@@ -115,13 +126,34 @@ class LevelController_Korvid : public Component {
   void timeScale(int time);
   void MissionRestart();
   void ResumeAdsClcik();
-
- private:
   // Activates the objective line of slot k and marks it enabled.
   void ShowSlot(int k);
-  // count calls of SpawnAi(group), each after setting *selector (when given).
-  void SpawnGroup(int group, int count, bool* selector);
-  void SpawnMission4();
+
+  // The rest of what the rooms below ask of the controller (LevelControl).
+  GameObject* player() const override { return Player ? Player->gameObject() : nullptr; }
+  Text* grenadeCount() const override;
+  GameObject* grenadeButtonInGame() const override { return GrenadeButtonInGame.get(); }
+  bool timerRunning() const override { return TimerBool && timerIsRunning; }
+  float timeLeft() const override { return timeRemaining; }
+  void BarrelExploded() override { BarelDynamic -= 1; }
+  void MissionFailedWith(const std::string& title, const std::string& explanation) override;
+  void KillPlayer() override;
+
+ private:
+  // The player's health component (on the player or below it), or nullptr.
+  SimplePlayerHealth* PlayerHealth() const;
+  // The spawn-kind flag of that name, or nullptr for none.
+  bool* Flag(SpawnFlag flag);
+  // count calls of SpawnAi(group), each after setting *flag (when given).
+  void SpawnGroup(int group, int count, bool* flag);
+  // A row's set-up and spawn order.
+  void SpawnMission(const MissionRow& row, InGame& director);
+  // Activates the UFO over a random point of the group (when there is one).
+  void LandUfo(InGame& director, const AiPlayerPack* group);
+  // One character of the group by the rule: placed, wired, registered with the director.
+  void Spawn(const SpawnRule& rule, const AiPlayerPack& group, InGame& director);
+  // Advances ID, the enemy the next police officer goes for, over `enemies` registered enemies.
+  void NextPoliceTarget(int enemies);
 };
 
 }  // namespace sl::game

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "game/ai/EnemyHealth.h"
+#include "game/audio/AudioEnvironment.h"
 #include "game/weapon/HitCheck.h"
 #include "tests/game/mission/MissionFixture.h"
 
@@ -188,6 +189,22 @@ TEST_F(DirectorTest, AlarmAlertsEveryLiveSoldierASecondLater) {
   EXPECT_EQ(log.Count("EnemyAlarm"), 1);
 }
 
+TEST_F(DirectorTest, TheAlarmAlsoSoundsTheTownsDistantAlarm) {
+  Begin(2);
+  app->RunFrames(1);
+  auto* ambience = GameObject::Create("Ambience")->AddComponent<AudioEnvironment>();
+  auto* distant = GameObject::Create("Distant Alarm")->AddComponent<AudioSource>();
+  distant->playOnAwake = false;
+  distant->clip = AudioClip::Create("distant", 8000, 1, 8000);
+  ambience->indirectAudios.push_back({InGame::kAlarmTag, indirectAudio::Mode::Once, distant});
+  director->alarmAmbience = ambience;
+  director->EnemyAlarm();
+  app->RunFor(0.9f);
+  EXPECT_FALSE(distant->isPlaying());
+  app->RunFor(0.2f);
+  EXPECT_TRUE(distant->isPlaying());
+}
+
 TEST_F(DirectorTest, FirstAlienHitSendsTheAliensToTheAlertPointsOnce) {
   Begin(9);
   app->RunFrames(1);
@@ -305,14 +322,26 @@ TEST_F(HitFeedback, HeadShotsBodyHitsAndWoundsEachSoundTheirOwn) {
   EXPECT_TRUE(director->ShootAnimationSource->isPlaying());
 }
 
+// The map variation as the director sees it: it counts its shuffles.
+class MapProbe : public Component, public MapVariation {
+  SL_OBJECT(MapProbe, Component)
+ public:
+  int shuffles = 0;
+  void ChangeTile() override { ++shuffles; }
+};
+void MapProbe::Reflect(TypeBuilder<MapProbe>&) {}
+
 TEST_F(HitFeedback, ChangeMapEnablesTheReplacementsAndSkipsAMissingMapVariation) {
   Text* replacement = NewText("Replacement");
   replacement->SetEnabled(false);
   director->replace.emplace_back(replacement);
   director->replace.emplace_back(nullptr);
-  director->randomMap = NewText("NotAMap");
   director->ChangeMap();
   EXPECT_TRUE(replacement->enabled());
+  MapProbe* map = GameObject::Create("Map")->AddComponent<MapProbe>();
+  director->randomMap = map;
+  director->ChangeMap();
+  EXPECT_EQ(map->shuffles, 1);
 }
 
 }  // namespace
