@@ -1,7 +1,9 @@
 #include "game/Boot.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
+#include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/RegisterGameTypes.h"
@@ -29,6 +31,8 @@ BootResult Boot(Application& app, const BootOptions& options) {
     result.contentOk = false;
     if (result.error.empty()) result.error = "the scene index of " + options.contentDir + " is broken";
   }
+  // The sound recipes render on a worker while the start-up and menu scenes run.
+  AudioClip::PrerenderRecipes(Paths::Content("audio"));
   PlayerPrefs::Open();
   // A scene started directly gets the first-run defaults the start-up scene would have written.
   if (!options.firstScene.empty()) StartupSceneManager::FirstRunSetup();

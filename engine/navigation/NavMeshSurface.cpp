@@ -38,6 +38,10 @@ void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
   t.Field("cellSize", &NavMeshSurface::cellSize);
   t.Field("cellHeight", &NavMeshSurface::cellHeight);
   t.Field("tileSize", &NavMeshSurface::tileSize);
+  t.Enum("partition", &NavMeshSurface::partition,
+         {{"Watershed", NavMeshPartition::Watershed},
+          {"Monotone", NavMeshPartition::Monotone},
+          {"Layers", NavMeshPartition::Layers}});
   t.Field("minRegionArea", &NavMeshSurface::minRegionArea);
   t.Field("buildOnEnable", &NavMeshSurface::buildOnEnable);
   t.Method("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
@@ -62,6 +66,7 @@ NavMeshBuildSettings NavMeshSurface::buildSettings() const {
   s.cellSize = cellSize;
   s.cellHeight = cellHeight;
   s.tileSize = tileSize;
+  s.partition = partition;
   s.minRegionArea = minRegionArea;
   return s;
 }

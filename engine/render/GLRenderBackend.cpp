@@ -616,6 +616,13 @@ struct GLRenderBackend::Impl {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     switch (pass->clearFlags) {
       case CameraClearFlags::Skybox:
+        // The sky dome covers every pixel the scene leaves: only depth needs clearing, which a
+        // software rasteriser saves a full-screen write for.
+        if (pass->sky) {
+          glClear(GL_DEPTH_BUFFER_BIT);
+          break;
+        }
+        [[fallthrough]];
       case CameraClearFlags::SolidColor:
         glClearColor(pass->background.r, pass->background.g, pass->background.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
