@@ -39,7 +39,7 @@ class RecipeMemo {
   }
   ~RecipeMemo() {
     stop_ = true;
-    if (worker_.joinable()) worker_.join();
+    JoinWorkers();
   }
 
   std::shared_ptr<const RenderedRecipe> Render(const std::string& json) {
@@ -67,20 +67,37 @@ class RecipeMemo {
 
   void Prerender(std::vector<std::string> texts) {
     std::lock_guard<std::mutex> lock(workerMutex_);
-    if (worker_.joinable()) worker_.join();
-    worker_ = std::thread([this, texts = std::move(texts)] {
-      for (const std::string& json : texts) {
-        if (stop_) return;
-        Render(json);
-      }
-    });
+    JoinWorkers();
+    texts_ = std::move(texts);
+    next_ = 0;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxPrerenderThreads);
+    running_ = static_cast<int>(threads);
+    for (unsigned t = 0; t < threads; ++t)
+      workers_.emplace_back([this] {
+        for (size_t i = next_++; i < texts_.size() && !stop_; i = next_++) Render(texts_[i]);
+        --running_;
+      });
   }
 
+  bool PrerenderDone() const { return running_ == 0; }
+
  private:
+  // Workers that render a folder of recipes at once.
+  static constexpr unsigned kMaxPrerenderThreads = 4;
+
+  void JoinWorkers() {
+    for (std::thread& w : workers_)
+      if (w.joinable()) w.join();
+    workers_.clear();
+  }
+
   std::mutex mutex_;
   std::unordered_map<std::string, RenderedFuture> rendered_;
   std::mutex workerMutex_;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
+  std::vector<std::string> texts_;
+  std::atomic<size_t> next_{0};
+  std::atomic<int> running_{0};
   std::atomic<bool> stop_{false};
 };
 
@@ -170,6 +187,8 @@ void AudioClip::PrerenderRecipes(const std::string& folder) {
   std::sort(texts.begin(), texts.end());
   RecipeMemo::Get().Prerender(std::move(texts));
 }
+
+bool AudioClip::PrerenderDone() { return RecipeMemo::Get().PrerenderDone(); }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& path, std::string& error) {
   SDL_AudioSpec spec;

@@ -15,7 +15,7 @@ struct NavMeshBuildSettings {
   float agentSlope = 45.0f;   // steepest walkable slope [Limit: 0..90] [Units: degrees]
   float cellSize = 0.3f;      // horizontal voxel size [Limit: > 0] [Units: world]
   float cellHeight = 0.2f;    // vertical voxel size [Limit: > 0] [Units: world]
-  int tileSize = 128;         // tile edge [Limit: 16..1024] [Units: cells]
+  int tileSize = 64;          // tile edge [Limit: 16..1024] [Units: cells]
   NavMeshPartition partition = NavMeshPartition::Monotone;
   float minRegionArea = 2.0f; // smaller islands are dropped [Limit: >= 0] [Units: world squared]
   int threads = 0;            // tiles built in parallel; 0 picks from the hardware [Limit: >= 0]

@@ -40,7 +40,7 @@ class NavMeshSurface : public Component {
   float agentSlope = 45.0f;                    // [Limit: 0..90] [Units: degrees]
   float cellSize = 0.3f;                       // [Limit: > 0] [Units: world]
   float cellHeight = 0.2f;                     // [Limit: > 0] [Units: world]
-  int tileSize = 128;                          // [Limit: 16..1024] [Units: cells]
+  int tileSize = 64;                           // [Limit: 16..1024] [Units: cells]
   NavMeshPartition partition = NavMeshPartition::Monotone;  // how tiles are cut into regions
   float minRegionArea = 2.0f;                  // [Limit: >= 0] [Units: world squared]
   bool buildOnEnable = true;                   // build when first needed after enabling
