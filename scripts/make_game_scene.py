@@ -30,6 +30,7 @@ EYE = 1.6                    # the player's eye above the floor of a firing posi
 AIM_HEIGHT = 1.2             # the player template's origin (its chest) above its feet: soldiers look and shoot at it
 SOLDIER_EYE = 1.5            # where a soldier looks from, above its feet
 SOLDIER_VIEW_RADIUS = 30.0   # how far a soldier sees before it is alerted
+BLAST_HEARING = 90.0         # how far off the soldiers hear an explosion (a shot: 45)
 TARGET_HEIGHT = 1.2          # chest height of someone on the ground
 
 GRENADE_PRICE = 150.0
@@ -150,6 +151,7 @@ COVER_KINDS = {
     "barrier": ((3.0, 1.0, 0.6), "Concrete", "Concrete"),
     "truck": ((2.5, 2.0, 6.5), "VehicleOlive", "Metal"),
     "car": ((1.9, 1.4, 4.3), "VehicleRust", "Metal"),
+    "explosive car": ((1.9, 1.4, 4.3), "VehicleRust", "CarBeng"),  # placed from its template; the size is for the checks
     "container": ((2.5, 2.6, 6.0), "ContainerBlue", "Metal"),
     "stall": ((3.0, 1.2, 1.6), "GunWood", ""),
 }
@@ -161,14 +163,14 @@ COVER = [
     ("crate", -34, 95, 0), ("barrier", -6, 74, 0), ("barrier", 18, 76, 0),
     # market
     ("stall", -14, -12, 0), ("stall", -4, -16, 0), ("stall", 10, -14, 0), ("stall", 15, 10, 90),
-    ("stall", -16, 10, 90), ("crates", 2, 14, 0), ("car", -10, 2, 90), ("car", 12, -2, 0),
+    ("stall", -16, 10, 90), ("crates", 2, 14, 0), ("explosive car", -10, 2, 90), ("car", 12, -2, 0),
     ("crate", 18, -18, 0), ("crate", -20, -20, 30), ("low wall", 0, -22, 0), ("low wall", 0, 22, 0),
     # depot
     ("container", 52, -84, 0), ("container", 64, -96, 90), ("container", 88, -82, 0), ("container", 100, -100, 90),
     ("crates", 76, -88, 0), ("crates", 58, -104, 90), ("truck", 96, -92, 0), ("sandbags", 70, -78, 0),
     ("crate", 82, -102, 0), ("crate", 46, -98, 20),
     # south-west lot and south road
-    ("car", -60, -62, 90), ("sandbags", -44, -56, 0), ("crates", -36, -60, 0), ("low wall", -56, -54, 0),
+    ("explosive car", -60, -62, 90), ("sandbags", -44, -56, 0), ("crates", -36, -60, 0), ("low wall", -56, -54, 0),
     ("crate", -66, -50, 0), ("barrier", -30, -54, 90), ("truck", -48, -66, 90),
     # west road
     ("car", -74, 40, 0), ("crates", -71, 10, 90), ("sandbags", -76, -20, 90), ("crate", -72, -40, 0),
@@ -176,7 +178,7 @@ COVER = [
     # landing field edge
     ("container", 66, 100, 0), ("crates", 108, 70, 0), ("barrier", 80, 66, 0), ("barrier", 96, 66, 0),
     # streets
-    ("car", 3, 40, 0), ("car", 72, 0, 0), ("truck", 72, -40, 0), ("crates", -3, -40, 0),
+    ("explosive car", 3, 40, 0), ("explosive car", 72, 0, 0), ("truck", 72, -40, 0), ("crates", -3, -40, 0),
     ("crate", 30, 2, 0), ("car", -40, 3, 90), ("sandbags", 58, -58, 0), ("barrier", 3, 62, 90),
 ]
 
@@ -550,6 +552,11 @@ def cover_objects():
         (sx, sy, sz), material, tag = COVER_KINDS[kind]
         counts[kind] = counts.get(kind, 0) + 1
         name = f"{kind.title()} {counts[kind]}"
+        if kind == "explosive car":
+            # the template is its own cover box, navigation source, loose parts and fire
+            out.append({"template": EXPLOSIVE_CAR_TEMPLATE, "name": name,
+                        "transform": {"position": r2([x, 0, z]), "rotation": r2([0, yaw, 0])}})
+            continue
         out.append(solid(name, [x, sy / 2, z], [sx, sy, sz], material, tag=tag, layer=COVER_LAYER, yaw=yaw))
         if kind in PROP_LOOKS:
             out[-1]["components"].append(comp("ReplaceMaterial", Replace=[mat(m) for m in PROP_LOOKS[kind]]))
@@ -581,6 +588,8 @@ def nests():
 # ---------------------------------------------------------------------------------------------
 SOLDIER_TEMPLATE = "prefabs/Soldier.json"
 PLAYER_TEMPLATE = "prefabs/Player.json"
+BARREL_TEMPLATE = "prefabs/ExplosiveBarrel.json"
+EXPLOSIVE_CAR_TEMPLATE = "prefabs/ExplosiveCar.json"
 TEMPLATE_IDS = {SOLDIER: "soldierTemplate", SOLDIER_ALARM: "soldierAlarmTemplate"}
 # the start panel's button: the kill camera hands the opening view over to the player
 START_CALL = ("killCamera", "StartGame")
@@ -626,6 +635,8 @@ def templates():
         # a soldier not yet alerted notices the sniper only nearby; a hit or an alarm wakes its senses
         {"template": SOLDIER_TEMPLATE, "name": "Soldier Template", "id": TEMPLATE_IDS[SOLDIER], "active": False,
          "overrides": {"": {"StateController": {"viewRadius": SOLDIER_VIEW_RADIUS}}}},
+        # the director places 0 to 4 copies on the barrel points
+        {"template": BARREL_TEMPLATE, "name": "Barrel Template", "id": "barrelTemplate", "active": False},
         {"template": SOLDIER_TEMPLATE, "name": "Alarm Soldier Template", "id": TEMPLATE_IDS[SOLDIER_ALARM],
          "active": False,
          "overrides": {"": {"Animator": {"controller": "animators/soldier_alarm.json"},
@@ -672,7 +683,7 @@ def mission_objects():
                   HurtCanvas="hurtCanvas", randomMap="map", alarmAmbience="ambience",
                   AI_PlayerPack=records,
                   UfoAlertPoint=[f"ufoAlert{i}" for i in range(len(UFO_ALERT_POINTS))],
-                  BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
+                  Barel="barrelTemplate", BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
                   Hurt="hurtAudio", HurtClip=["audio/hit_thud.json"], HeadShootHurt="headShotAudio",
                   ShootAnimationSource="hitFeedbackAudio",
                   ShootAnimationClip=["audio/hit_thud.json", "audio/headshot_ring.json", "audio/hit_thud.json"],
@@ -705,7 +716,7 @@ def mission_objects():
             comps=[comp("Settings", RateInterval=3, rateApp="ratePanel", Dil="English")]),
         obj("GameController", id="gameController", tag="GameController",
             # the first soldier scans the cover into the lookup
-            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0), comp("CoverLookup")]),
+            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0, blastRadius=BLAST_HEARING), comp("CoverLookup")]),
         obj("Bullets", comps=[comp("BulletPoll", obnjectToPool="prefabs/Bullet.json", amountToPool=12)]),
         obj("Hit Markers", comps=[comp("HitPoll", obnjectToPool="prefabs/effects/HitMarker.json", amountToPool=6)]),
         obj("Kill Markers", comps=[comp("KillPoll", obnjectToPool="prefabs/effects/KillMarker.json",
@@ -943,8 +954,12 @@ def start_panel():
             button("Start", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "START", GOLD,
                    [call(*START_CALL)], id_="startButton", size=54),
             button("Armoury", at((0.5, 0), (-440, 40), (320, 120), (0.5, 0)), "ARMOURY", [0.86, 0.8, 0.68, 1],
-                   [call("shop", "Open")], id_="armouryButton", size=46)]
-    return window("Start Panel", (1300, 820), kids, id_="startPanel")
+                   [call("shop", "Open")], id_="armouryButton", size=46),
+            watch_ad_button("Gift", at((0.5, 0), (440, 40), (320, 120), (0.5, 0)), "FREE CASH", "Cash", "giftButton"),
+            offer_checks()]
+    panel = window("Start Panel", (1300, 820), kids, id_="startPanel")
+    panel["children"] += briefing_offers()
+    return panel
 
 
 def shop_card(name, key, pos, colour, item):
@@ -1655,6 +1670,119 @@ def armoury_objects():
 
 
 # ---------------------------------------------------------------------------------------------
+# Offers: the cash gift paid by a rewarded ad, the rifle rental, the first-start reward
+# ---------------------------------------------------------------------------------------------
+GIFT_CLAIMS = 3              # claims that close the cash gift until the next program start
+RENT_PERIOD = 10             # level starts between two rental offers, less one
+RENT_STARTS = 6              # level starts a rental lasts (PopOffer::kRentalStarts)
+FIRST_GOLD, FIRST_CASH = 20, 1000
+
+
+OFFER_WINDOW = PANEL[:3] + [1.0]   # opaque: the briefing under an offer does not show through
+OFFER_SIZE = (1300, 820)           # the briefing's window, which an offer covers
+
+
+def offer_window(name, children, id_):
+    """A modal offer panel over a dark shade, its window opaque and as large as the briefing's."""
+    trim = image("Trim", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 8)), GOLD)
+    body = image("Window", at((0.5, 0.5), (0, 0), OFFER_SIZE), OFFER_WINDOW, raycast=True,
+                 children=[trim] + children)
+    return image(name, STRETCH, [0, 0, 0, 0.82], id_=id_, active=False, raycast=True, children=[body])
+
+
+def watch_ad_button(name, layout, title, reward, id_):
+    """A rewarded offer's button: what it gives, and that it plays an ad."""
+    return button(name, layout, "", CASH, [call("offers", "RewardShow", reward)], id_=id_, children=[
+        text("Title", at((0.5, 1), (0, -10), (300, 54), (0.5, 1)), title, size=44, bold=True,
+             color=[0.06, 0.12, 0.05, 1], shadow=False),
+        text("Hint", at((0.5, 0), (0, 10), (300, 42), (0.5, 0)), "watch an ad", size=34,
+             color=[0.06, 0.12, 0.05, 1], shadow=False)])
+
+
+def offer_checks():
+    """On the briefing, so that they start once the shop has had its first refresh: the rental's
+    period, countdown and pick, and the first-start reward."""
+    return node("Offer Checks", at((0.5, 0.5), (0, 0), (0, 0)),
+                comp("PopOffer", _gunShop="gunsShop", Icon="rentIcon", Damage="rentDamage", Magazine="rentMagazine",
+                     FireRate="rentFireRate", ZoomInSpeed="rentZoom", RentPanel="rentPanel",
+                     PopPeriodStatic=RENT_PERIOD, GunName="rentName"),
+                comp("PurchasePanel", FirstReward="firstReward"), id="rentalOffer")
+
+
+def amount_box(name, pos, colour, amount, id_=None, size=(380, 150), font=68):
+    """A coin and an amount on a dark card."""
+    w, h = size
+    return image(f"{name} Amount", at((0.5, 0.5), pos, size), ROW, "shape:rounded", children=[
+        image("Coin", at((0, 0.5), (28, 0), (64, 64), (0, 0.5)), colour, "shape:circle"),
+        text("Amount", at((1, 0.5), (-24, 0), (w - 130, h - 30), (1, 0.5)), amount, size=font, bold=True,
+             color=colour, align="MiddleRight", id_=id_)])
+
+
+def title(txt):
+    return text("Title", at((0.5, 1), (0, -30), (1200, 80), (0.5, 1)), txt, size=60, bold=True, color=GOLD)
+
+
+def cash_popup():
+    kids = [title("FREE CASH"),
+            text("Hint", at((0.5, 1), (0, -124), (1100, 50), (0.5, 1)), "Thanks for watching.", size=38, color=DIM),
+            amount_box("Cash", (0, 50), CASH, "+0", "cashPopupAmount", size=(520, 190), font=96),
+            text("Use", at((0.5, 0.5), (0, -120), (1100, 50)), "Claim it to add it to your cash.", size=38,
+                 color=INK),
+            button("Claim", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "CLAIM", GOLD,
+                   [call("offers", "Claim"), call("cashPopup", "SetActive", False)], size=54)]
+    return offer_window("Cash Gift", kids, "cashPopup")
+
+
+def rental_panel():
+    def stat(label, y, id_):
+        return node(label.title(), at((0.5, 0.5), (280, y), (520, 76)), children=[
+            image("Back", STRETCH, ROW, "shape:rounded"),
+            text("Label", at((0, 0.5), (22, 0), (280, 56), (0, 0.5)), label, size=36, color=DIM, align="MiddleLeft"),
+            text("Value", at((1, 0.5), (-22, 0), (190, 60), (1, 0.5)), "", size=44, bold=True, align="MiddleRight",
+                 id_=id_)])
+    kids = [title("RIFLE RENTAL"),
+            image("Rifle", at((0.5, 0.5), (-300, 130), (440, 168)), [1, 1, 1, 1], "", id_="rentIcon"),
+            text("Name", at((0.5, 0.5), (-300, -10), (520, 70)), "", size=52, bold=True, id_="rentName"),
+            stat("DAMAGE", 190, "rentDamage"), stat("MAGAZINE", 104, "rentMagazine"),
+            stat("FIRE RATE", 18, "rentFireRate"), stat("ZOOM SPEED", -68, "rentZoom"),
+            text("Hint", at((0.5, 0.5), (0, -170), (1200, 50)),
+                 f"Yours for {RENT_STARTS} mission starts, then your rifle comes back.", size=38, color=DIM),
+            watch_ad_button("Rent", at((0.5, 0), (220, 40), (400, 120), (0.5, 0)), "RENT IT", "Guns", "rentButton"),
+            button("No Thanks", at((0.5, 0), (-220, 40), (400, 120), (0.5, 0)), "NO THANKS", [0.2, 0.17, 0.13, 1],
+                   [call("rentPanel", "SetActive", False)], label_color=INK, size=46)]
+    return offer_window("Rifle Rental", kids, "rentPanel")
+
+
+def first_reward_panel():
+    kids = [title("WELCOME, SNIPER"),
+            text("Hint", at((0.5, 1), (0, -124), (1100, 50), (0.5, 1)), "A gift for your first missions.", size=38,
+                 color=DIM),
+            amount_box("Gold", (-230, 50), GOLD, f"+{FIRST_GOLD}", size=(400, 170), font=80),
+            amount_box("Cash", (230, 50), CASH, f"+{FIRST_CASH}", size=(400, 170), font=80),
+            text("Use", at((0.5, 0.5), (0, -120), (1100, 50)), "Spend it on rifles and badges in the armoury.",
+                 size=38, color=INK),
+            button("Claim", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "CLAIM", GOLD,
+                   [call("rentalOffer", "clam"), call("firstReward", "SetActive", False)], size=54)]
+    return offer_window("First Reward", kids, "firstReward")
+
+
+def briefing_offers():
+    """The briefing's own offers, over it and closed with it; in this order, so the first-start
+    reward covers a rental offered at the same start."""
+    return [rental_panel(), first_reward_panel()]
+
+
+def offer_objects():
+    gifts = obj("Offers", id="offers", comps=[
+        comp("RewardedAds", CashEarnPopUp="cashPopup", cashtext="cashPopupAmount", LeftRewarded="giftButton",
+             _PopOffer="rentalOffer", leftgiftInternalDaily=GIFT_CLAIMS)])
+    # the paid gift stays up whatever closes, above the armoury page too
+    canvas = obj("Offer Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=23)],
+                 children=[cash_popup()])
+    return [gifts, canvas]
+
+
+# ---------------------------------------------------------------------------------------------
 # Entry
 # ---------------------------------------------------------------------------------------------
 
@@ -1690,7 +1818,8 @@ def main(argv):
     if "--check" in argv:
         print("level checks pass")
         return 0
-    objs = world_objects() + mission_objects() + map_objects() + ui_objects() + armoury_objects() + ambient_objects()
+    objs = (world_objects() + mission_objects() + map_objects() + ui_objects() + armoury_objects() + ambient_objects()
+            + offer_objects())
     with open(os.path.join(CONTENT, "animators", "soldier_alarm.json"), "w") as f:
         json.dump(alarm_animator(), f, indent=2)
         f.write("\n")

@@ -3,6 +3,7 @@
 // mission's characters from the director's spawn groups one second after load, and runs the
 // balances, objective counters, time limit, start panel, item shop and end panels. The rooms
 // below see it as their LevelControl.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,8 @@ class LevelController_Korvid : public Component, public LevelControl {
   GameObject* grenadeButtonInGame() const override { return GrenadeButtonInGame.get(); }
   bool timerRunning() const override { return TimerBool && timerIsRunning; }
   float timeLeft() const override { return timeRemaining; }
-  void BarrelExploded() override { BarelDynamic -= 1; }
+  // Never below none: a barrel the director did not count (placed by hand) goes off too.
+  void BarrelExploded() override { BarelDynamic = std::max(0, BarelDynamic - 1); }
   void MissionFailedWith(const std::string& title, const std::string& explanation) override;
   void KillPlayer() override;
 

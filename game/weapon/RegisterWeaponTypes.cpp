@@ -14,10 +14,12 @@
 #include "game/weapon/CursorTrack.h"
 #include "game/weapon/Duman.h"
 #include "game/weapon/DumanPool.h"
+#include "game/weapon/ExplosionShake.h"
 #include "game/weapon/FastShot_Dynamic.h"
 #include "game/weapon/FastShot_Static.h"
 #include "game/weapon/FieldOfViewFitter.h"
 #include "game/weapon/GasTankScript.h"
+#include "game/weapon/GrenadeScript.h"
 #include "game/weapon/GuiDecal.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
@@ -70,6 +72,8 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<LaserScript>();
   ContentFieldKinds::RegisterObjectType<TargetScript>();
   ContentFieldKinds::RegisterObjectType<GasTankScript>();
+  ContentFieldKinds::RegisterObjectType<GrenadeScript>();
+  ContentFieldKinds::RegisterObjectType<ExplosionShake>();
   ContentFieldKinds::RegisterObjectType<SceneAtmosphere>();
   ContentFieldKinds::RegisterObjectType<SpentCase>();
   ContentFieldKinds::RegisterObjectType<LookAtFollower>();

@@ -173,6 +173,28 @@ TEST_F(MissionCompleteTest, RewardIsSavedOnceWhenTheLevelBarReachesOne) {
   }
 }
 
+TEST_F(MissionCompleteTest, BarrelsAndCarsPayTheirScoresWithTheKills) {
+  // The Game scene's values: 40 a body kill, 60 a head shot, 15 a barrel, 30 a car.
+  struct Case {
+    int kills, heads, barrels, cars, cash;
+  };
+  for (Case c : {Case{0, 0, 1, 0, 15}, Case{0, 0, 0, 1, 30}, Case{3, 2, 2, 1, 300}, Case{0, 0, 4, 3, 150}}) {
+    SCOPED_TRACE(c.cash);
+    scores->KillScore = 40, scores->HeadShootScore = 60, scores->BarelScore = 15, scores->CarScore = 30;
+    scores->KillCount = c.kills, scores->HeadshootCount = c.heads, scores->BarelCount = c.barrels,
+    scores->CarCount = c.cars;
+    PlayerData::SetCash(100);
+    Open(1);
+    app->RunFor(3.0f);
+    ASSERT_TRUE(panel->ScoreCheck);
+    EXPECT_EQ(panel->AllXP, c.cash);
+    EXPECT_EQ(PlayerData::Cash(), 100 + c.cash);
+    app->RunFor(6.0f);
+    EXPECT_EQ(xp->text, std::to_string(c.cash)) << "the panel counts it up";
+    Object::DestroyImmediate(panel->gameObject());
+  }
+}
+
 TEST_F(MissionCompleteTest, LevelPointsCountUpToThisMissionsShare) {
   Open(1);
   std::vector<std::string> shown;

@@ -9,22 +9,14 @@
 
 namespace sl::game::test {
 
-// Stand-ins for the explosive props of another room: they note being set off.
-class ExplosiveBarrelScript : public Component, public Explosive {
-  SL_OBJECT(ExplosiveBarrelScript, Component)
+// An explosive prop that remembers being set off.
+class FakeExplosive : public Component, public Explosive {
+  SL_OBJECT(FakeExplosive, Component)
  public:
-  bool explode = false;
-  void SetOff() override { explode = true; }
+  int setOff = 0;
+  void SetOff() override { ++setOff; }
 };
-inline void ExplosiveBarrelScript::Reflect(TypeBuilder<ExplosiveBarrelScript>&) {}
-
-class CarBeng : public Component, public Explosive {
-  SL_OBJECT(CarBeng, Component)
- public:
-  bool StartBeng = false;
-  void SetOff() override { StartBeng = true; }
-};
-inline void CarBeng::Reflect(TypeBuilder<CarBeng>&) {}
+inline void FakeExplosive::Reflect(TypeBuilder<FakeExplosive>&) {}
 
 namespace {
 
@@ -97,8 +89,11 @@ TEST_P(RoutingTable, EachChannelDoesItsShare) {
   }
   auto* target = std::string(c.tag) == "Target" ? struck->AddComponent<TargetScript>() : nullptr;
   auto* tank = std::string(c.tag) == "GasTank" ? struck->AddComponent<GasTankScript>() : nullptr;
-  auto* barrel = std::string(c.tag) == "ExplosiveBarrel" ? struck->AddComponent<ExplosiveBarrelScript>() : nullptr;
-  auto* car = std::string(c.tag) == "CarBeng" ? struck->AddComponent<CarBeng>() : nullptr;
+  bool explosive = std::string(c.tag) == "ExplosiveBarrel" || std::string(c.tag) == "CarBeng";
+  // A car's parts carry its tag; the prop itself sits on the car above them.
+  GameObject* propOwner = GameObject::Create("Prop");
+  struck->transform()->SetParent(propOwner->transform(), true);
+  auto* prop = propOwner->AddComponent<FakeExplosive>();
   app->Frame();
 
   shooter->Shoot();
@@ -131,8 +126,7 @@ TEST_P(RoutingTable, EachChannelDoesItsShare) {
     EXPECT_EQ(GameObject::Find(fx) != nullptr, std::string(c.effect) == fx) << fx;
   EXPECT_TRUE(!target || target->isHit);
   EXPECT_TRUE(!tank || tank->isHit);
-  EXPECT_TRUE(!barrel || barrel->explode);
-  EXPECT_TRUE(!car || car->StartBeng);
+  EXPECT_EQ(prop->setOff, explosive ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Struck, RoutingTable, ::testing::ValuesIn(kRouting),
