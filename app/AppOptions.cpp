@@ -11,8 +11,11 @@ void AppOptions::Declare(CLI::App& cli) {
   cli.add_option("--data-dir", dataDir, "Folder of the saved store and analytics");
   cli.add_option("--content", contentDir, "Content folder")->check(CLI::ExistingDirectory);
   cli.add_option("--seed", seed, "Seed of the random generator");
-  cli.add_option("--frame-time", frameTime, "Fixed frame time of headless runs, seconds")
-      ->check(CLI::Range(0.0001f, 1.0f));
+  cli.add_option("--frame-time", frameTime,
+                 "Fixed frame time of headless runs, seconds; given for a windowed run, it runs on it too "
+                 "(a timeline that repeats, for screenshots)")
+      ->check(CLI::Range(0.0001f, 1.0f))
+      ->each([this](const std::string&) { fixedFrameTime = true; });
   cli.add_option("--max-frames", maxFrames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--max-seconds", maxSeconds, "Stop after this many seconds of game time")
       ->check(CLI::NonNegativeNumber);

@@ -6,8 +6,10 @@
 #include "game/weapon/AICharacterControl.h"
 #include "game/weapon/AimScript.h"
 #include "game/weapon/AutoTarget.h"
+#include "game/weapon/BulletCamera.h"
 #include "game/weapon/BulletPoll.h"
 #include "game/weapon/BulletScript.h"
+#include "game/weapon/BulletTrace.h"
 #include "game/weapon/Bulletparticle.h"
 #include "game/weapon/CameraFollow.h"
 #include "game/weapon/CameraShake.h"
@@ -37,9 +39,11 @@
 #include "game/weapon/RotateAroundCamera.h"
 #include "game/weapon/SceneAtmosphere.h"
 #include "game/weapon/SliderHandler.h"
+#include "game/weapon/ScopeReadout.h"
 #include "game/weapon/SniperScriptLPFP.h"
 #include "game/weapon/SpentCase.h"
 #include "game/weapon/TargetScript.h"
+#include "game/weapon/TimeScaleReadout.h"
 
 namespace sl::game {
 
@@ -52,6 +56,10 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<KillPoll>();
   ContentFieldKinds::RegisterObjectType<DumanPool>();
   ContentFieldKinds::RegisterObjectType<BulletScript>();
+  ContentFieldKinds::RegisterObjectType<BulletTrace>();
+  ContentFieldKinds::RegisterObjectType<BulletCamera>();
+  ContentFieldKinds::RegisterObjectType<TimeScaleReadout>();
+  ContentFieldKinds::RegisterObjectType<ScopeReadout>();
   ContentFieldKinds::RegisterObjectType<Duman>();
   ContentFieldKinds::RegisterObjectType<Bulletparticle>();
   ContentFieldKinds::RegisterObjectType<SniperScriptLPFP>();

@@ -272,6 +272,19 @@ TEST_F(MissionCompleteTest, AnEarlyClaimStillPaysTheRewardOnce) {
   EXPECT_EQ(PlayerData::Gold(), goldAfter);
 }
 
+TEST(MissionFigures, TheLineReadsKillsHeadShotsAccuracyAndTime) {
+  struct Case {
+    int kills, headShots, shots, hits;
+    float seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{5, 2, 7, 5, 83.6f, "Kills 5 \u00b7 Head shots 2 \u00b7 Accuracy 71% \u00b7 Time 01:23"},
+                        Case{9, 0, 9, 9, 600.0f, "Kills 9 \u00b7 Head shots 0 \u00b7 Accuracy 100% \u00b7 Time 10:00"},
+                        // a garrison taken by a grenade: no shot fired
+                        Case{3, 0, 0, 0, 4.0f, "Kills 3 \u00b7 Head shots 0 \u00b7 Accuracy 0% \u00b7 Time 00:04"}})
+    EXPECT_EQ(MissionComplete::FiguresText(c.kills, c.headShots, c.shots, c.hits, c.seconds), c.text);
+}
+
 TEST_F(MissionCompleteTest, TestingMissionIsSavedOnTheFirstFrame) {
   GameManager::SetMissionCount(2);
   MissionComplete* p = Open(2);

@@ -31,6 +31,7 @@ class ShotRoutingTest : public WeaponTest {
     shooter = origin->AddComponent<PlayerShooting>();
     shooter->shotOrigin = origin->transform();
     shooter->shotEffect = Marker("ShotFx");
+    shooter->fleshEffect = Marker("FleshFx");
   }
 
   std::shared_ptr<Template> bulletTemplate() {
@@ -58,19 +59,20 @@ struct RoutingCase {
   bool slowMotion;    // Shoot slows time
   float bulletDamage; // what the bullet deals
   const char* effect; // the impact effect the bullet leaves ("" for none)
+  bool flesh;         // the ray leaves a red puff where it strikes
 };
 
 const RoutingCase kRouting[] = {
-    {"SoldierZone", "Enemy", true, false, 10, false, 0, "BloodFx"},
-    {"UfoZone", "UfoEnemy", true, true, 0, false, 30, ""},
-    {"UfoTaggedZoneNotMarked", "UfoEnemy", true, false, 10, false, 0, ""},
-    {"Barrel", "ExplosiveBarrel", false, false, 0, true, 0, ""},
-    {"Car", "CarBeng", false, false, 0, true, 0, ""},
-    {"PracticeTarget", "Target", false, false, 0, false, 0, ""},
-    {"GasTank", "GasTank", false, false, 0, false, 0, ""},
-    {"Metal", "Metal", false, false, 0, false, 0, "MetalFx"},
-    {"Dirt", "Dirt", false, false, 0, false, 0, "DirtFx"},
-    {"Concrete", "Concrete", false, false, 0, false, 0, "ConcreteFx"},
+    {"SoldierZone", "Enemy", true, false, 10, false, 0, "BloodFx", true},
+    {"UfoZone", "UfoEnemy", true, true, 0, false, 30, "", false},
+    {"UfoTaggedZoneNotMarked", "UfoEnemy", true, false, 10, false, 0, "", true},
+    {"Barrel", "ExplosiveBarrel", false, false, 0, true, 0, "", false},
+    {"Car", "CarBeng", false, false, 0, true, 0, "", false},
+    {"PracticeTarget", "Target", false, false, 0, false, 0, "", false},
+    {"GasTank", "GasTank", false, false, 0, false, 0, "", false},
+    {"Metal", "Metal", false, false, 0, false, 0, "MetalFx", false},
+    {"Dirt", "Dirt", false, false, 0, false, 0, "DirtFx", false},
+    {"Concrete", "Concrete", false, false, 0, false, 0, "ConcreteFx", false},
 };
 
 class RoutingTable : public ShotRoutingTest, public ::testing::WithParamInterface<RoutingCase> {};
@@ -107,6 +109,12 @@ TEST_P(RoutingTable, EachChannelDoesItsShare) {
   }
   EXPECT_EQ(shooter->slowMotionRunning() > 0, c.slowMotion);
   EXPECT_TRUE(GameObject::Find("ShotFx")) << "a shot that hits leaves its effect";
+  GameObject* puff = GameObject::Find("FleshFx");
+  EXPECT_EQ(puff != nullptr, c.flesh);
+  if (puff) {
+    EXPECT_NEAR(puff->transform()->position().z, 19.5f, 1e-3f) << "where the ray struck";
+    EXPECT_TRUE(puff->transform()->forward() == Vector3::back) << "out of the struck surface";
+  }
   app->RunFor(0.5f);
   EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
   float afterRay = log ? log->total() : 0.0f;

@@ -127,6 +127,7 @@ class WeaponTest : public sl::test::GameFixture {
     return MakeTemplate(R"({"name": "Bullet", "layer": 2, "components": [
         {"type": "SphereCollider", "fields": {"radius": 0.05}},
         {"type": "Rigidbody", "fields": {"useGravity": false, "mass": 0.02}},
+        {"type": "BulletTrace"},
         {"type": "BulletScript", "fields": {)" + extraFields + R"(}}]})");
   }
 
