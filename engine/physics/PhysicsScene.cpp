@@ -696,7 +696,7 @@ void PhysicsScene::RebuildJoint(JointRecord* j) {
   btTransform inA = worldA.inverse() * frame;
   btTransform inB = worldB.inverse() * frame;
   auto c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, inA, inB);
-  c->setLimit(cj->swingLimit_ * Mathf::Deg2Rad, cj->swingLimit_ * Mathf::Deg2Rad, cj->twistLimit_ * Mathf::Deg2Rad, 1.0f, 0.3f, 0.5f);
+  c->setLimit(cj->swingLimit_ * Mathf::Deg2Rad, cj->swingLimit_ * Mathf::Deg2Rad, cj->twistLimit_ * Mathf::Deg2Rad);
   world_.addConstraint(c.get(), !cj->enableCollision_);
   j->constraint = std::move(c);
 }
