@@ -13,6 +13,49 @@ namespace sl {
 
 namespace {
 
+// FNV-1a over the values a build reads: equal digests, equal meshes.
+class Digest {
+ public:
+  void Add(const void* bytes, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < n; ++i) value_ = (value_ ^ p[i]) * kPrime;
+  }
+  void Add(float f) { Add(&f, sizeof f); }
+  void Add(int i) { Add(&i, sizeof i); }
+  void Add(const Vector3& v) {
+    Add(v.x);
+    Add(v.y);
+    Add(v.z);
+  }
+  uint64_t value() const { return value_; }
+
+ private:
+  static constexpr uint64_t kPrime = 1099511628211ull;
+  uint64_t value_ = 14695981039346656037ull;
+};
+
+uint64_t DigestOf(const NavMeshBuildSettings& s, CollectObjects collect, const Vector3& centre, const Vector3& size,
+                  const std::vector<NavMeshBuildSource>& sources) {
+  Digest d;
+  for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight, s.minRegionArea})
+    d.Add(f);
+  d.Add(s.tileSize);
+  d.Add(static_cast<int>(s.partition));
+  d.Add(static_cast<int>(collect));
+  d.Add(centre);
+  d.Add(size);
+  for (const NavMeshBuildSource& src : sources) {
+    d.Add(static_cast<int>(src.shape));
+    d.Add(src.transform.m, sizeof src.transform.m);
+    d.Add(src.size);
+    d.Add(src.area);
+    d.Add(static_cast<int>(src.vertices.size()));
+    for (const Vector3& v : src.vertices) d.Add(v);
+    d.Add(src.indices.data(), src.indices.size_bytes());
+  }
+  return d.value();
+}
+
 struct Collectors {
   std::vector<std::pair<int, NavMeshSurface::SourceCollector>> list;
   int next = 1;
@@ -97,8 +140,11 @@ void NavMeshSurface::BuildNavMesh() {
   std::vector<NavMeshBuildSource> sources = CollectSources();
   Bounds bounds;
   if (collectObjects == CollectObjects::Volume) bounds = Bounds(transform()->position() + center, size);
+  const NavMeshBuildSettings settings = buildSettings();
+  const uint64_t digest = DigestOf(settings, collectObjects, bounds.center, bounds.size(), sources);
+  if (data_ && digest == builtFrom_) return;  // the same mesh again
   std::string error;
-  std::unique_ptr<NavMeshData> built = NavMeshBuilder::Build(buildSettings(), sources, bounds, &error);
+  std::unique_ptr<NavMeshData> built = NavMeshBuilder::Build(settings, sources, bounds, &error);
   if (!built) {
     Debug::LogError("NavMeshSurface " + gameObject()->name() + ": " + error);
     return;
@@ -106,6 +152,7 @@ void NavMeshSurface::BuildNavMesh() {
   if (!error.empty()) Debug::LogWarning("NavMeshSurface " + gameObject()->name() + ": " + error);
   RemoveData();
   data_ = std::move(built);
+  builtFrom_ = digest;
   if (nav && isActiveAndEnabled()) {
     nav->AddData(data_.get());
     registered_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Builds the navigation mesh that agents walk on, at run time, from the level's sources on the
 // chosen layers. BuildNavMesh replaces the mesh (agents re-attach), RemoveData drops it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,7 +47,7 @@ class NavMeshSurface : public Component {
   bool buildOnEnable = true;                   // build when first needed after enabling
 
   // Builds from the current sources and replaces the mesh; with invalid settings it logs an
-  // error and keeps the old mesh.
+  // error and keeps the old mesh. Sources and settings the same as the mesh's keep the mesh.
   void BuildNavMesh();
   // Drops the mesh; agents on it are no longer on a mesh.
   void RemoveData();
@@ -64,6 +65,7 @@ class NavMeshSurface : public Component {
 
  private:
   std::unique_ptr<NavMeshData> data_;
+  uint64_t builtFrom_ = 0;   // digest of the sources and settings data_ was built from
   bool registered_ = false;  // data_ is known to the navigation service
 };
 

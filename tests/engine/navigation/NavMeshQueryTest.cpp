@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,34 @@ TEST_F(NavLevel, RebuildAfterMovingTheWallChangesThePath) {
   EXPECT_GE(before.corners.size(), 3u);
   EXPECT_EQ(after.corners.size(), 2u);
   EXPECT_NEAR(after.Length(), 10.0f, 0.05f);
+}
+
+TEST_F(NavLevel, ARebuildFromTheSameSourcesKeepsTheMesh) {
+  MakeLevel();
+  surface->BuildNavMesh();
+  const NavMeshData* built = surface->data();
+  ASSERT_NE(built, nullptr);
+  surface->BuildNavMesh();
+  EXPECT_EQ(surface->data(), built) << "nothing changed: no new build";
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"a moved wall", [&] { wall->transform()->SetPosition({10, 1, 2}); }},
+      {"a turned wall", [&] { wall->transform()->SetRotation(Quaternion::Euler(0, 30, 0)); }},
+      {"another agent radius", [&] { surface->agentRadius = 0.8f; }},
+      {"a new source", [&] { Box("Crate", {5, 0.5f, -5}, {1, 1, 1}, NavMeshSource::kNotWalkable); }},
+  };
+  for (const Change& c : changes) {
+    built = surface->data();
+    c.apply();
+    surface->BuildNavMesh();
+    EXPECT_NE(surface->data(), built) << c.name;
+  }
+  surface->RemoveData();
+  surface->BuildNavMesh();
+  EXPECT_TRUE(surface->hasData()) << "a removed mesh is built again";
 }
 
 TEST_F(NavLevel, RemoveDataLeavesNoMesh) {
