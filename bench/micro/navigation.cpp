@@ -165,6 +165,8 @@ void BM_PathAgainstDetour(benchmark::State& state) {
 }
 BENCHMARK(BM_PathAgainstDetour)
     ->ArgNames({"range", "tile", "partition"})
+    ->Args({20, 64, 1})
+    ->Args({0, 64, 1})
     ->Args({20, 128, 1})
     ->Args({0, 128, 1})
     ->Args({20, 128, 0})
