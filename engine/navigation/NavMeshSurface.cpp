@@ -1,9 +1,11 @@
 #include "engine/navigation/NavMeshSurface.h"
 
+#include <future>
 #include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -87,14 +89,28 @@ void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
           {"Layers", NavMeshPartition::Layers}});
   t.Field("minRegionArea", &NavMeshSurface::minRegionArea);
   t.Field("buildOnEnable", &NavMeshSurface::buildOnEnable);
+  t.Field("buildInBackground", &NavMeshSurface::buildInBackground);
   t.Method("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
   t.Method("RemoveData", &NavMeshSurface::RemoveData);
 }
 
+// A build on a worker, with its own copies of the sources' meshes.
+struct NavMeshSurface::Background {
+  std::vector<std::vector<Vector3>> vertices;
+  std::vector<std::vector<int>> indices;
+  std::vector<NavMeshBuildSource> sources;
+  uint64_t digest = 0;
+  float readyAt = 0.0f;  // unscaled time the new mesh is put in place
+  std::string error;
+  std::future<std::unique_ptr<NavMeshData>> result;  // last: waited for before the copies go
+};
+
 NavMeshSurface::NavMeshSurface() = default;
 
 NavMeshSurface::~NavMeshSurface() {
+  background_.reset();
   if (NavigationSystem* nav = NavigationSystem::Current()) {
+    nav->StopWatchingBuild(this);
     nav->CancelBuild(this);
     if (registered_) nav->RemoveData(data_.get());
   }
@@ -142,9 +158,54 @@ void NavMeshSurface::BuildNavMesh() {
   if (collectObjects == CollectObjects::Volume) bounds = Bounds(transform()->position() + center, size);
   const NavMeshBuildSettings settings = buildSettings();
   const uint64_t digest = DigestOf(settings, collectObjects, bounds.center, bounds.size(), sources);
+  if (background_ && background_->digest == digest) return;  // already on its way
+  background_.reset();  // a newer layout: the running build is of no use
+  if (nav) nav->StopWatchingBuild(this);
   if (data_ && digest == builtFrom_) return;  // the same mesh again
+  if (buildInBackground && data_) {
+    StartBackgroundBuild(settings, std::move(sources), bounds, digest);
+    return;
+  }
   std::string error;
   std::unique_ptr<NavMeshData> built = NavMeshBuilder::Build(settings, sources, bounds, &error);
+  Install(std::move(built), error, digest);
+}
+
+void NavMeshSurface::StartBackgroundBuild(const NavMeshBuildSettings& settings, std::vector<NavMeshBuildSource> sources,
+                                          const Bounds& bounds, uint64_t digest) {
+  auto bg = std::make_unique<Background>();
+  bg->digest = digest;
+  bg->readyAt = Time::unscaledTime + kBackgroundBuildTime;
+  bg->vertices.reserve(sources.size());
+  bg->indices.reserve(sources.size());
+  for (NavMeshBuildSource& src : sources) {
+    // The meshes' own arrays may change or go while the worker reads.
+    bg->vertices.emplace_back(src.vertices.begin(), src.vertices.end());
+    bg->indices.emplace_back(src.indices.begin(), src.indices.end());
+    src.vertices = bg->vertices.back();
+    src.indices = bg->indices.back();
+    src.owner = nullptr;
+  }
+  bg->sources = std::move(sources);
+  NavMeshBuildSettings one = settings;
+  one.threads = 1;  // one worker, leaving the other cores to the game
+  Background* b = bg.get();
+  b->result = std::async(std::launch::async, [b, one, bounds] {
+    return NavMeshBuilder::Build(one, b->sources, bounds, &b->error);
+  });
+  background_ = std::move(bg);
+  if (NavigationSystem* nav = NavigationSystem::Get()) nav->WatchBuild(this);
+}
+
+void NavMeshSurface::FinishBackgroundBuild() {
+  if (!background_ || Time::unscaledTime < background_->readyAt) return;
+  std::unique_ptr<Background> done = std::move(background_);
+  if (NavigationSystem* nav = NavigationSystem::Current()) nav->StopWatchingBuild(this);
+  std::unique_ptr<NavMeshData> built = done->result.get();
+  Install(std::move(built), done->error, done->digest);
+}
+
+void NavMeshSurface::Install(std::unique_ptr<NavMeshData> built, const std::string& error, uint64_t digest) {
   if (!built) {
     Debug::LogError("NavMeshSurface " + gameObject()->name() + ": " + error);
     return;
@@ -153,6 +214,7 @@ void NavMeshSurface::BuildNavMesh() {
   RemoveData();
   data_ = std::move(built);
   builtFrom_ = digest;
+  NavigationSystem* nav = NavigationSystem::Get();
   if (nav && isActiveAndEnabled()) {
     nav->AddData(data_.get());
     registered_ = true;
@@ -160,6 +222,10 @@ void NavMeshSurface::BuildNavMesh() {
 }
 
 void NavMeshSurface::RemoveData() {
+  if (background_) {
+    background_.reset();
+    if (NavigationSystem* nav = NavigationSystem::Current()) nav->StopWatchingBuild(this);
+  }
   if (!data_) return;
   if (NavigationSystem* nav = NavigationSystem::Current(); nav && registered_) nav->RemoveData(data_.get());
   registered_ = false;

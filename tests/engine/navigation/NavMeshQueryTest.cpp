@@ -176,6 +176,36 @@ TEST_F(NavLevel, RebuildAfterMovingTheWallChangesThePath) {
   EXPECT_NEAR(after.Length(), 10.0f, 0.05f);
 }
 
+TEST_F(NavLevel, ABackgroundRebuildServesTheOldMeshUntilItIsDone) {
+  MakeLevel();
+  surface->buildInBackground = true;
+  NavMeshPath before, during, after;
+  ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -4}, {0, 0, 6}, before));  // the first build is made at once
+  ASSERT_GE(before.corners.size(), 3u);
+  wall->transform()->SetPosition({10, 1, 2});
+  surface->BuildNavMesh();
+  ASSERT_TRUE(surface->building());
+  ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -4}, {0, 0, 6}, during));
+  EXPECT_EQ(during.corners.size(), before.corners.size()) << "the old mesh serves meanwhile";
+  const int frames = static_cast<int>(std::ceil(NavMeshSurface::kBackgroundBuildTime * 60.0f));
+  app.RunFrames(frames - 1);
+  EXPECT_TRUE(surface->building()) << "in place only when its time has come, however fast the worker";
+  app.RunFrames(2);
+  EXPECT_FALSE(surface->building()) << "the frame at its time waits for the worker";
+  ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -4}, {0, 0, 6}, after));
+  EXPECT_EQ(after.corners.size(), 2u);
+
+  // A removed mesh drops the build on its way; a newer layout replaces it.
+  wall->transform()->SetPosition({-2, 1, 2});
+  surface->BuildNavMesh();
+  surface->RemoveData();
+  EXPECT_FALSE(surface->building());
+  EXPECT_FALSE(surface->hasData());
+  surface->BuildNavMesh();  // no mesh to serve meanwhile: built at once
+  EXPECT_FALSE(surface->building());
+  EXPECT_TRUE(surface->hasData());
+}
+
 TEST_F(NavLevel, ARebuildFromTheSameSourcesKeepsTheMesh) {
   MakeLevel();
   surface->BuildNavMesh();
