@@ -12,9 +12,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -57,6 +59,12 @@ const ReadCharacter& CharacterAt(const std::string& path) {
   auto desc = std::make_shared<CharacterDesc>();
   if (CharacterDesc::LoadFile(path, *desc, &entry.error)) entry.desc = std::move(desc);
   return read[key] = std::move(entry);
+}
+
+// Every object from t down gets the tag.
+void TagBody(Transform* t, const std::string& tag) {
+  t->gameObject()->SetTag(tag);
+  for (Transform* child : t->children()) TagBody(child, tag);
 }
 
 void Draw(GameObject* go, const BodyPart& p) {
@@ -109,17 +117,23 @@ void AddCollider(GameObject* go, const BodyPart& p) {
 
 void CharacterBody::Reflect(TypeBuilder<CharacterBody>& t) {
   t.Field("character", &CharacterBody::character)
+      .Field("variants", &CharacterBody::variants)
       .Field("colliderLayer", &CharacterBody::colliderLayer)
       .Field("hitZones", &CharacterBody::hitZones)
+      .Field("ufoZones", &CharacterBody::ufoZones)
+      .Field("ufoDamage", &CharacterBody::ufoDamage)
+      .Field("ufoHeadDamage", &CharacterBody::ufoHeadDamage)
       .Field("swingLimit", &CharacterBody::swingLimit)
       .Field("twistLimit", &CharacterBody::twistLimit)
       .Field("stiffBones", &CharacterBody::stiffBones);
 }
 
 void CharacterBody::Awake() {
-  if (built_ || character.empty()) return;
+  if (built_ || (character.empty() && variants.empty())) return;
   built_ = true;
-  const ReadCharacter& read = CharacterAt(character);
+  const std::string& path =
+      variants.empty() ? character : variants[static_cast<size_t>(Random::Range(0, static_cast<int>(variants.size())))];
+  const ReadCharacter& read = CharacterAt(path);
   if (!read.desc) {
     Debug::LogError(read.error);
     return;
@@ -131,12 +145,14 @@ void CharacterBody::Awake() {
   HumanoidBuild body = HumanoidBuilder::Build(desc, transform());
   HealthManager* health = GetComponent<HealthManager>();
   std::array<Rigidbody*, kHumanBoneCount> bodies{};
+  std::vector<Collider*> boneColliders;
   for (const HumanoidPart& part : body.parts) {
     Draw(part.object, *part.part);
     if (!part.onBone || !part.part->collider) continue;
     GameObject* go = part.object;
     go->SetLayer(colliderLayer);
     AddCollider(go, *part.part);
+    if (Collider* c = go->GetComponent<Collider>()) boneColliders.push_back(c);
     const bool stiff = std::find(stiffBones.begin(), stiffBones.end(), HumanBoneName(part.bone)) != stiffBones.end();
     if (!stiff) {
       auto* rb = go->AddComponent<Rigidbody>();
@@ -146,8 +162,17 @@ void CharacterBody::Awake() {
       rb->SetCollisionDetectionMode(CollisionDetectionMode::Discrete);
       bodies[static_cast<size_t>(part.bone)] = rb;
     }
-    if (hitZones) go->AddComponent<HitCheck>()->healthManager = health;
+    if (hitZones) {
+      auto* zone = go->AddComponent<HitCheck>();
+      zone->healthManager = health;
+      zone->Ufo = ufoZones;
+      if (ufoZones) zone->Damage = part.bone == HumanBodyBones::Head ? ufoHeadDamage : ufoDamage;
+    }
   }
+  if (body.root) TagBody(body.root->transform(), gameObject()->tag());
+  // A collider on the character's own object (an alien's, for the UFO's triggers) never meets its bones.
+  for (Collider* own : gameObject()->GetComponents<Collider>())
+    for (Collider* bone : boneColliders) Physics::IgnoreCollision(own, bone);
   // Each bone body hangs from the nearest bone above it that has one.
   for (int i = 0; i < kHumanBoneCount; ++i) {
     Rigidbody* rb = bodies[static_cast<size_t>(i)];
