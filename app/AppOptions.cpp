@@ -51,6 +51,9 @@ void AppOptions::Declare(CLI::App& cli) {
       ->check(CLI::Range(1, 8));
   cli.add_option("--mission", mission, "Play this mission (1 to 8) whatever the saved progress says")
       ->check(CLI::Range(1, 8));
+  cli.add_option("--setting", settings,
+                 "Save a player setting before the first frame, as name=value (difficulty=hard, left-handed=on); "
+                 "may be given more than once");
   cli.add_option("--width", width, "Window width, pixels")->check(CLI::Range(64, 8192));
   cli.add_option("--height", height, "Window height, pixels")->check(CLI::Range(64, 8192));
 }
