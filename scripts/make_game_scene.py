@@ -499,7 +499,7 @@ def world_objects():
                                       skyHorizon=[0.95, 0.8, 0.6])]),
         obj("Navigation", id="navigation", comps=[comp("NavMeshSurface", collectObjects="All", agentRadius=AGENT_RADIUS,
                                       agentHeight=1.8, agentClimb=0.4, cellSize=0.5, cellHeight=0.2,
-                                      tileSize=64, minRegionArea=4)]),
+                                      tileSize=64, minRegionArea=4, buildInBackground=True)]),
     ]
     # the ground inside and just outside the walls carries the navigation mesh; the desert
     # beyond is only drawn
