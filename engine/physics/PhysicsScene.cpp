@@ -435,8 +435,20 @@ void PhysicsScene::RemoveBodyFromWorld(BodyRecord* b) {
   b->inWorld = false;
 }
 
+// A shape leaves the body that carries it; the body is out of the world until it is built again,
+// so its compound never holds a shape that is gone.
+void PhysicsScene::LeaveCarrier(ColliderRecord* r) {
+  BodyRecord* carrier = r->carrier;
+  if (!carrier) return;
+  RemoveBodyFromWorld(carrier);
+  std::erase(carrier->shapes, r);
+  r->carrier = nullptr;
+  MarkDirty(carrier);
+}
+
 void PhysicsScene::DetachCollider(ColliderRecord* r) {
   ListLayer(r, false);
+  LeaveCarrier(r);
   if (r->inBody) {
     RemoveBodyFromWorld(r->body);
     std::erase(r->body->solids, r);

@@ -106,6 +106,7 @@ class PhysicsScene {
   void FilterOf(const BodyRecord* b, int& group, int& mask) const;
   void BuildShape(ColliderRecord& r);
   void RemoveBodyFromWorld(BodyRecord* b);
+  void LeaveCarrier(ColliderRecord* r);
   void DetachCollider(ColliderRecord* r);
   void AddOwnObject(ColliderRecord* r);
   void RebuildCollider(ColliderRecord* r);

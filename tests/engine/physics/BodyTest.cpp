@@ -407,4 +407,25 @@ TEST(Sleep, ASettledRagdollSleepsWhileASlowRollerKeepsGoing) {
 }
 
 }  // namespace
+// Switching an object off takes its colliders before its body; the body must not keep them.
+TEST(Compound, AnObjectSwitchedOffTakesItsCollidersBeforeItsBody) {
+  Application app{StepPerFrame()};
+  GameObject* root = GameObject::Create("Root");
+  GameObject* hips = Box("Hips", {0, 1, 0}, Vector3::one, 0, root->transform());
+  GameObject* chest = Box("Chest", {0, 2, 0}, Vector3::one, 0, hips->transform());
+  hips->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  chest->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  app.RunFrames(3);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down, hit));
+  EXPECT_EQ(hit.collider->gameObject(), chest);
+  root->SetActive(false);
+  app.RunFrames(3);
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::down, hit));
+  root->SetActive(true);
+  app.RunFrames(3);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down, hit));
+  EXPECT_EQ(hit.collider->gameObject(), chest);
+}
+
 }  // namespace sl::test
