@@ -4,8 +4,13 @@ TEST_PRESET ?= debug
 WERROR ?= $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc)
 ARGS ?=
+FUZZ_SECONDS ?= 60  # per target
+FUZZ_TARGETS ?=     # empty: every target
+FUZZ_WORKERS ?= 1   # targets run at once
+SOAK_KILLS ?= 1000
+SOAK_LANES ?= 5
 
-.PHONY: deps run build test test-asan bench clean
+.PHONY: deps run build test test-asan bench fuzz soak-crash clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -36,6 +41,11 @@ bench: deps
 	cmake --preset release -DSCOPELINE_WERROR=$(WERROR)
 	cmake --build --preset release -j $(JOBS)
 	bash scripts/run-bench.sh build/release
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	FUZZ_WORKERS=$(FUZZ_WORKERS) bash scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build
