@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -81,6 +83,26 @@ TEST(AnalyticsTest, WriteErrorIsReportedOnceAndLinesWait) {
   auto lines = ReadLines(dir.Path("events.jsonl"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1]["params"]["item_id"], "Mission 2");
+}
+
+TEST(AnalyticsTest, WritingAgainAfterAFailureSaysSoOnce) {
+  test::TempDir dir;
+  LogCapture log;
+  Analytics a;
+  const std::string path = dir.Path("missing-folder/events.jsonl");
+  a.SetFile(path);
+  a.LogSelectContent("Dead", "Mission 1");
+  EXPECT_FALSE(a.Flush());
+  EXPECT_EQ(log.Count("resumed"), 0);
+  // The folder appears: what waited is written, and one line says so.
+  std::filesystem::create_directories(dir.Path("missing-folder"));
+  a.LogSelectContent("Dead", "Mission 2");
+  EXPECT_TRUE(a.Flush());
+  EXPECT_EQ(ReadLines(path).size(), 2u);
+  EXPECT_EQ(log.Count("Analytics: writing " + path + " resumed"), 1);
+  a.LogSelectContent("Dead", "Mission 3");
+  EXPECT_TRUE(a.Flush());
+  EXPECT_EQ(log.Count("resumed"), 1);
 }
 
 TEST(AnalyticsTest, UnwritableFileKeepsABoundedBacklog) {
