@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   }
 
   sl::Summary summary;
+  std::string failedScene;  // a scene that could not be loaded ends the run
   {
     sl::Application app(config);
     sl::ServicesOptions services{opt.remoteConfig, opt.adsFile, opt.analyticsFile, opt.language};
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
       if (window) app.AddSubsystem(std::make_unique<sl::ScreenshotTaker>(opt.screenshot, opt.at));
       else sl::Debug::LogWarning("--screenshot needs a window; none is taken in a headless run");
     }
+    sl::SceneManager::SetLoadFailedHandler([&failedScene](const std::string& scene) {
+      if (failedScene.empty()) failedScene = scene;
+      sl::Application::Quit();
+    });
     sl::SceneManager::RegisterScene("Empty", [](sl::Scene&) { return true; });
     sl::DemoScene::Register();
     // The game starts in the start-up scene, build index 0.
@@ -132,5 +137,10 @@ int main(int argc, char** argv) {
   }
   sl::PlayerPrefs::Close();  // commit anything written during teardown and fold the log in
   if (opt.summary) std::printf("%s\n", summary.ToJson().c_str());
+  if (!failedScene.empty()) {
+    std::fprintf(stderr, "scopeline: the scene \"%s\" could not be loaded (its errors are above); stopping\n",
+                 failedScene.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -309,11 +309,12 @@ void World::EndOfFrame() {
     if (!first.op || first.op->activating_) {
       PendingLoad load = first;
       loads_.erase(loads_.begin());
-      LoadNow(load.name);
+      bool ok = LoadNow(load.name);
       if (load.op) {
         load.op->progress_ = 1.0f;
         load.op->done_ = true;
       }
+      if (!ok && loadFailed) loadFailed(load.name);
     }
   }
 }
@@ -342,7 +343,7 @@ SceneManager::Builder* World::FindBuilder(const std::string& name) {
   return it == builders.end() ? nullptr : &it->second;
 }
 
-void World::LoadNow(const std::string& name) {
+bool World::LoadNow(const std::string& name) {
   // Unload the active scene's objects; the persistent ones stay.
   std::vector<ObjectRef<GameObject>> roots;
   for (GameObject* g : RootsOf(active_.get())) roots.emplace_back(g);
@@ -366,7 +367,6 @@ void World::LoadNow(const std::string& name) {
   } else {
     Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings.");
   }
-  (void)ok;
   // Objects that still point at the old scene (none should) move to the new one.
   for (auto& o : objects_)
     if (o && o->scene_ == old.get()) o->scene_ = active_.get();
@@ -374,6 +374,7 @@ void World::LoadNow(const std::string& name) {
   std::vector<std::function<void(Scene&)>> listeners;
   for (auto& [id, fn] : sceneLoaded_) listeners.push_back(fn);
   for (auto& fn : listeners) fn(*active_);
+  return ok;
 }
 
 int World::AddSceneLoaded(std::function<void(Scene&)> fn) {

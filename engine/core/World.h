@@ -53,6 +53,7 @@ class World {
   std::vector<std::string> buildList;
   std::unordered_map<std::string, SceneManager::Builder> builders;
   SceneManager::Loader loader;
+  SceneManager::LoadFailedHandler loadFailed;
   float asyncLoadSeconds = 0.1f;
   void RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
   int AddSceneLoaded(std::function<void(Scene&)> fn);
@@ -75,7 +76,8 @@ class World {
   void DestroyNow(Object* obj);
   void DestroyObjectTree(GameObject* go);
   void Compact();
-  void LoadNow(const std::string& name);
+  // False when the scene could not be built (its errors are logged).
+  bool LoadNow(const std::string& name);
 
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
