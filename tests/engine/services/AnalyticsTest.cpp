@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
 #include "engine/services/AnalyticsSystem.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/StoreTestSupport.h"
 
 namespace sl {
 namespace {
@@ -124,6 +127,38 @@ TEST(AnalyticsTest, FrameEndFlushesIntoTheDataFolder) {
   auto lines = ReadLines(dir.Path("data/analytics.jsonl"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["params"]["item_id"], "Shop");
+}
+
+// Sees, between the store's commit and the analytics flush, what each file holds.
+class BetweenTheTwo : public Subsystem {
+ public:
+  int order() const override { return 1005; }
+  void EndFrame() override {
+    storeHasIt = test::FileRows(Paths::Data("prefs.db"))["Level"].text == "2";
+    analyticsHasIt = std::filesystem::exists(Paths::Data("analytics.jsonl"));
+  }
+  bool storeHasIt = false;
+  bool analyticsHasIt = false;
+};
+
+TEST(AnalyticsTest, AFramesLineFollowsItsSavedProgressIntoTheFiles) {
+  test::TempDir dir;
+  Paths::SetDataDir(dir.Path("data"));
+  PlayerPrefs::Close();
+  {
+    Application app;
+    auto owned = std::make_unique<BetweenTheTwo>();
+    BetweenTheTwo* between = owned.get();
+    app.AddSubsystem(std::move(owned));
+    PlayerPrefs::SetInt("Level", 2);
+    AnalyticsSystem::Get().LogSelectContent("Level", "Level 2");
+    app.Frame();
+    // A kill between the two loses the line, never the progress it reports.
+    EXPECT_TRUE(between->storeHasIt);
+    EXPECT_FALSE(between->analyticsHasIt);
+    EXPECT_EQ(ReadLines(dir.Path("data/analytics.jsonl")).size(), 1u);
+  }
+  PlayerPrefs::Close();
 }
 
 }  // namespace
