@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <limits>
 #include <thread>
 #include <type_traits>
@@ -67,6 +68,13 @@ int Exec(sqlite3* db, const char* sql) {
   }
   sqlite3_finalize(s);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// SQLite's message, with the system's when a system call failed ("disk I/O error: File too large").
+std::string ErrorText(sqlite3* db) {
+  std::string text = sqlite3_errmsg(db);
+  if (int err = sqlite3_system_errno(db)) text += std::string(": ") + std::strerror(err);
+  return text;
 }
 
 int Step(sqlite3_stmt* s) {
@@ -184,7 +192,7 @@ struct PrefsStore::Impl {
                              nullptr);
     Open r = rc == SQLITE_OK ? Setup(error) : Open::Failed;
     if (r == Open::Ok) return r;
-    if (error.empty()) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (error.empty()) error = db ? ErrorText(db) : sqlite3_errstr(rc);
     if (r == Open::Failed && IsCorrupt(rc)) r = Open::Corrupt;
     CloseFile();
     return r;
@@ -255,7 +263,7 @@ struct PrefsStore::Impl {
         r = Open::Corrupt;
       }
     } else {
-      error = sqlite3_errmsg(db);
+      error = ErrorText(db);
       r = IsCorrupt(rc) ? Open::Corrupt : Open::Failed;
     }
     sqlite3_finalize(q);
@@ -278,7 +286,7 @@ struct PrefsStore::Impl {
     }
     sqlite3_finalize(q);
     if (rc != SQLITE_DONE) {
-      error = sqlite3_errmsg(db);
+      error = ErrorText(db);
       return IsCorrupt(rc) ? Open::Corrupt : Open::Failed;
     }
     if (!other.empty()) {
@@ -296,7 +304,7 @@ struct PrefsStore::Impl {
     }
     sqlite3_finalize(q);
     if (rc != SQLITE_DONE) {
-      error = sqlite3_errmsg(db);
+      error = ErrorText(db);
       return IsCorrupt(rc) ? Open::Corrupt : Open::Failed;
     }
     if (columns != kColumns) {
@@ -556,7 +564,7 @@ struct PrefsStore::Impl {
     }
     if (rc == SQLITE_OK) rc = Step(commit);
     if (rc == SQLITE_OK) return rc;
-    error = sqlite3_errmsg(db);
+    error = ErrorText(db);
     if (!sqlite3_get_autocommit(db)) Step(rollback);
     return rc;
   }
