@@ -10,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "app/BotRun.h"
+#include "app/StopSignals.h"
 #include "app/Summary.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     }
     sl::Content::Install(opt.contentDir);
     sl::game::MissionRunner* missions = sl::BotRun::Install(app, opt);
+    sl::StopSignals::Install(app);
     // Open (and, after a crash, recover) the saved store before the first frame.
     sl::PlayerPrefs::HasKey("FIRSTTIMEOPENING");
     // A scene started directly gets the first-run defaults the start-up scene would have written.
