@@ -58,6 +58,28 @@ bool IsCorrupt(int rc) {
   return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
+// While the file is read at open, an error that is not the system's (busy, locked, out of
+// memory or disk, no access) comes from what the file holds: "unsupported file format" of a
+// damaged header is SQLITE_ERROR.
+bool IsDamage(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOLFS:
+      return false;
+    default:
+      return (rc & 0xff) != SQLITE_OK;
+  }
+}
+
 // Runs one statement to its end; for fixed SQL with no outside input.
 int Exec(sqlite3* db, const char* sql) {
   sqlite3_stmt* s = nullptr;
@@ -208,7 +230,11 @@ struct PrefsStore::Impl {
     if (r == Open::Ok) r = CheckShape(db, hasTable, error);
     if (r != Open::Ok) return r;
     int rc = hasTable ? Load(db) : SQLITE_OK;
-    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA journal_mode=WAL");
+    if (rc != SQLITE_OK) {
+      error = ErrorText(db);
+      return IsDamage(rc) ? Open::Corrupt : Open::Failed;
+    }
+    rc = Exec(db, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA wal_autocheckpoint=0");
     // Bytes of log file kept once the log starts over.
@@ -264,7 +290,7 @@ struct PrefsStore::Impl {
       }
     } else {
       error = ErrorText(db);
-      r = IsCorrupt(rc) ? Open::Corrupt : Open::Failed;
+      r = IsDamage(rc) ? Open::Corrupt : Open::Failed;
     }
     sqlite3_finalize(q);
     return r;
@@ -287,7 +313,7 @@ struct PrefsStore::Impl {
     sqlite3_finalize(q);
     if (rc != SQLITE_DONE) {
       error = ErrorText(db);
-      return IsCorrupt(rc) ? Open::Corrupt : Open::Failed;
+      return IsDamage(rc) ? Open::Corrupt : Open::Failed;
     }
     if (!other.empty()) {
       error = other;
@@ -305,7 +331,7 @@ struct PrefsStore::Impl {
     sqlite3_finalize(q);
     if (rc != SQLITE_DONE) {
       error = ErrorText(db);
-      return IsCorrupt(rc) ? Open::Corrupt : Open::Failed;
+      return IsDamage(rc) ? Open::Corrupt : Open::Failed;
     }
     if (columns != kColumns) {
       error = "its table prefs has the columns (" + OneLine(columns) + "), not (" + kColumns + ")";

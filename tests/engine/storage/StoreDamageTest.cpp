@@ -123,6 +123,14 @@ TEST(StorageDamage, AFileThatIsNoStoreOfTheGameIsMovedAsideWithOneLine) {
        "corrupt or not a database"},
       {"random bytes", [](const StoreFolder& f) { WriteBytes(f.file(), Random(8192, 11)); },
        "corrupt or not a database"},
+      {"a schema format no SQLite reads",
+       [](const StoreFolder& f) {
+         MakeSoundStore(f);
+         std::string b = ReadBytes(f.file());
+         std::fill(b.begin() + 44, b.begin() + 48, '\xa0');  // the schema format number
+         WriteBytes(f.file(), b);
+       },
+       "unsupported file format"},
       {"random bytes after a sound header",
        [](const StoreFolder& f) {
          MakeSoundStore(f);
