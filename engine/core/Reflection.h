@@ -163,6 +163,11 @@ class TypeBuilder {
         for (auto& ref : static_cast<C*>(o)->*member)
           if (T* t = ref.get()) ref = dynamic_cast<T*>(map(t));
       };
+    } else if constexpr (requires(F& ref, const std::function<Object*(Object*)>& map) { ref.RemapTargets(map); }) {
+      // Another kind of handle that knows how to follow the map.
+      f.remap = [member](Object* o, const std::function<Object*(Object*)>& map) {
+        (static_cast<C*>(o)->*member).RemapTargets(map);
+      };
     }
     info_.fields_.push_back(std::move(f));
     return *this;

@@ -115,12 +115,12 @@ void GoogleAdMobController::ShowRewardedAd(const std::string& type) {
 }
 
 void GoogleAdMobController::rewardedFinish() {
-  Component* offers = _RewardedAds.get();
+  RewardedAdReceiver* offers = _RewardedAds.get();
   if (!offers) return;
   if (RewardedType == "Cash") {
-    offers->CallMethod("FinisEarnCash");
+    offers->FinisEarnCash();
   } else if (RewardedType == "Guns") {
-    offers->CallMethod("RentClaim");
+    offers->RentClaim();
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/UiEvent.h"
+#include "game/ads/RewardedAdReceiver.h"
+#include "game/links/InterfaceRef.h"
 
 namespace sl {
 class InterstitialAd;
@@ -24,7 +26,7 @@ class GoogleAdMobController : public Component {
   GoogleAdMobController();
   ~GoogleAdMobController() override;
 
-  ObjectRef<Component> _RewardedAds;  // the game scene's offers; they write themselves here
+  InterfaceRef<RewardedAdReceiver> _RewardedAds;  // the game scene's offers; they write themselves here
   std::unique_ptr<InterstitialAd> interstitialAd;  // null until first requested
   std::unique_ptr<RewardedAd> rewardedAd;          // replaced by each request
 

@@ -6,6 +6,7 @@
 #include "game/ads/FallbackAdsRewarded.h"
 #include "game/ads/GoogleAdMobController.h"
 #include "game/ads/StartPanelOverlay.h"
+#include "game/links/InterfaceRefKind.h"
 
 namespace sl::game {
 
@@ -15,6 +16,7 @@ void RegisterAdsTypes() {
   ContentFieldKinds::RegisterObjectType<FallbackAdsRewarded>();
   ContentFieldKinds::RegisterObjectType<AdsController>();
   ContentFieldKinds::RegisterObjectType<StartPanelOverlay>();
+  RegisterInterfaceRef<RewardedAdReceiver>("rewarded-ad receiver (the offers)");
 }
 
 }  // namespace sl::game

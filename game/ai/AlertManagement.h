@@ -4,10 +4,11 @@
 // where the shot came from.
 #include "engine/core/Component.h"
 #include "engine/core/LayerMask.h"
+#include "game/weapon/ShotHearing.h"
 
 namespace sl::game {
 
-class AlertManagement : public Component {
+class AlertManagement : public Component, public ShotHearing {
   SL_OBJECT(AlertManagement, Component)
 
  public:
@@ -20,7 +21,7 @@ class AlertManagement : public Component {
   static constexpr float kPingPeriod = 1.0f;  // [Units: s]
 
   // Records a shot at origin; several within one ping collapse into the last.
-  void RootAlertNearby(Vector3 origin);
+  void RootAlertNearby(Vector3 origin) override;
   // Spreads a pending alert.
   void PingAlert();
   // One wave: every collider within alertRadius of origin hears target, then passes it on.

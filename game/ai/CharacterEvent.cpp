@@ -6,9 +6,12 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/links/GameController.h"
 #include "game/progress/GameManager.h"
 #include "game/scenes/StartAnimation.h"
-#include "game/weapon/LevelLinks.h"
+#include "game/weapon/LevelControl.h"
+#include "game/weapon/LevelView.h"
+#include "game/weapon/PlayerCheck.h"
 
 namespace sl::game {
 
@@ -25,7 +28,11 @@ void CharacterEvent::Reflect(TypeBuilder<CharacterEvent>& t) {
 void CharacterEvent::Start() { anim = gameObject()->GetComponent<Animator>(); }
 
 void CharacterEvent::Update() {
-  if (!Target) Target = LevelLinks::PlayerCharacterModel();
+  if (!Target) {
+    LevelControl* level = GameController::Get<LevelControl>();
+    PlayerCheck* rig = level ? level->playerCheck() : nullptr;
+    if (GameObject* model = rig ? rig->CharcterBaxan.get() : nullptr) Target = model->transform();
+  }
   Transform* t = Target.get();
   if (!lookat || !t) return;
   Vector3 to = t->position() - transform()->position();
@@ -35,11 +42,15 @@ void CharacterEvent::Update() {
 
 void CharacterEvent::ChangePlayer() {
   if (GameManager::isGameOver) return;
-  LevelLinks::SetCameraOn(LevelLinks::LevelCamera(), false);
-  if (Camera* main = LevelLinks::PlayerCamera()) main->SetEnabled(true);
-  if (Camera* gun = LevelLinks::PlayerGunCamera()) gun->gameObject()->SetActive(true);
-  LevelLinks::SetPlayHudActive(true);
-  if (GameObject* player = LevelLinks::Player()) player->SetLayer(kPlayerLayer);
+  LevelView* view = GameController::Get<LevelView>();
+  LevelControl* level = GameController::Get<LevelControl>();
+  if (view) LevelView::SetCameraOn(view->levelCamera(), false);
+  if (PlayerCheck* rig = level ? level->playerCheck() : nullptr) {
+    if (Camera* main = rig->cameraMain.get()) main->SetEnabled(true);
+    if (Camera* gun = rig->GunCamera.get()) gun->gameObject()->SetActive(true);
+  }
+  if (view) view->SetPlayHudActive(true);
+  if (GameObject* player = level ? level->player() : nullptr) player->SetLayer(kPlayerLayer);
   lookat = false;
   Invoke("defaultposition", kDefaultPositionDelay);
   Debug::Log("Event");

@@ -4,6 +4,7 @@
 // ChangePlayer, called by an event near the end of the reload animation, hands the view back
 // to the first-person player after a kill camera cut.
 #include "engine/core/Component.h"
+#include "game/weapon/IntroCharacter.h"
 
 namespace sl {
 class Animator;
@@ -14,7 +15,7 @@ namespace sl::game {
 
 class StartAnimation;
 
-class CharacterEvent : public Component {
+class CharacterEvent : public Component, public IntroCharacter {
   SL_OBJECT(CharacterEvent, Component)
 
  public:
@@ -31,6 +32,8 @@ class CharacterEvent : public Component {
   // Once the game is over it does nothing, so a late event never undoes a death or failure view.
   void ChangePlayer();
   void defaultposition();
+  // The kill camera's cut: face Target every frame while on.
+  void FaceTarget(bool on) override { lookat = on; }
 
   void Start() override;
   void Update() override;

@@ -11,15 +11,26 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ai/AiSceneLinks.h"
 #include "game/ai/HealthBillboardManager.h"
+#include "game/ai/MissionEvents.h"
 #include "game/ai/NearEnemy.h"
 #include "game/ai/RagdollRest.h"
 #include "game/ai/StateController.h"
+#include "game/links/GameController.h"
+#include "game/progress/GameManager_Korvid.h"
 #include "game/weapon/HitPoll.h"
 #include "game/weapon/KillPoll.h"
 
 namespace sl::game {
+
+namespace {
+MissionEvents* Director() { return GameController::Get<MissionEvents>(); }
+
+// Adds one to a counter of the scene's score holder, when there is one.
+void Count(int GameManager_Korvid::*counter) {
+  if (GameManager_Korvid* scores = GameManager_Korvid::instance) ++(scores->*counter);
+}
+}  // namespace
 
 void EnemyHealth::Reflect(TypeBuilder<EnemyHealth>& t) {
   t.Field("health", &EnemyHealth::health)
@@ -67,7 +78,8 @@ void EnemyHealth::Awake() {
           weapon = child;
           break;
         }
-  AlarmEnemyCheck = AiSceneLinks::AlarmEnemy();
+  MissionEvents* director = Director();
+  AlarmEnemyCheck = director && director->alarmEnemy();
 }
 
 bool EnemyHealth::IsHead(Collider* bodyPart) {
@@ -82,9 +94,9 @@ void EnemyHealth::TakeDamage(const Vector3&, const Vector3& direction, float dam
   if (headshot && IsHead(bodyPart)) {
     checkHeadShoot = true;
     Time::timeScale = 1.0f;
-    if (GameObject* gc = GameObject::FindWithTag("GameController"))
+    if (GameObject* gc = GameObject::FindWithTag(GameController::kTag))
       gc->SendMessage("HeadShotCallback", {}, SendMessageOptions::DontRequireReceiver);
-    AiSceneLinks::AddToCounter("HeadshootCount");
+    Count(&GameManager_Korvid::HeadshootCount);
     damage *= kHeadShotFactor;
   }
   health -= damage;
@@ -110,18 +122,18 @@ void EnemyHealth::TakeDamage(const Vector3&, const Vector3& direction, float dam
       marker->transform()->SetParent(transform(), false);
       marker->transform()->SetLocalPosition({0.0f, 2.0f, 0.0f});
       marker->SetActive(true);
-      AiSceneLinks::OnlyShoot();
+      if (MissionEvents* director = Director()) director->OnlyShoot();
     }
     return;
   }
 
-  if (!checkHeadShoot) AiSceneLinks::AddToCounter("KillCount");
+  if (!checkHeadShoot) Count(&GameManager_Korvid::KillCount);
   Kill();
   if (AlarmEnemyCheck) CancelInvoke();
   if (Collider* c = part.get())
     if (Rigidbody* rb = c->attachedRigidbody()) rb->AddForce(direction.normalized() * kDeathImpulse, ForceMode::Impulse);
   GameObject* marker = KillPoll::SharedInstance ? KillPoll::SharedInstance->GetPooledObject() : nullptr;
-  AiSceneLinks::KillEnemeySound(checkHeadShoot);
+  if (MissionEvents* director = Director()) director->KillEnemeySound(checkHeadShoot);
   if (marker) {
     marker->transform()->SetParent(transform(), false);
     marker->transform()->SetLocalPosition({0.0f, 2.0f, 0.0f});
@@ -147,9 +159,10 @@ void EnemyHealth::Kill() {
   if (Transform* h = hud.get()) Object::Destroy(h->gameObject());
   if (GameObject* s = Shadow.get()) Object::Destroy(s);
   dead = true;
-  AiSceneLinks::FinisCount();
+  MissionEvents* director = Director();
+  if (director) director->FinisCount();
   Object::Destroy(this);
-  if (AlarmEnemyCheck) AiSceneLinks::RemoveRealTimeEnemy(transform());
+  if (AlarmEnemyCheck && director) director->RemoveRealTimeEnemy(transform());
 }
 
 void EnemyHealth::nearAlert() {
@@ -174,7 +187,9 @@ void EnemyHealth::RemoveAllForces() {
   }
 }
 
-void EnemyHealth::AlarmInvokeNew() { AiSceneLinks::NewEnemyAlarm(); }
+void EnemyHealth::AlarmInvokeNew() {
+  if (MissionEvents* director = Director()) director->NewEnemyAlarm();
+}
 
 void EnemyHealth::AlarmAll() {}
 

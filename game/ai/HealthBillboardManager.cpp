@@ -4,9 +4,21 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
-#include "game/ai/AiSceneLinks.h"
+#include "game/links/GameController.h"
+#include "game/weapon/LevelControl.h"
+#include "game/weapon/PlayerCheck.h"
 
 namespace sl::game {
+
+namespace {
+// The player's world camera, else the scene's main camera.
+Camera* PlayerCamera() {
+  LevelControl* level = GameController::Get<LevelControl>();
+  PlayerCheck* rig = level ? level->playerCheck() : nullptr;
+  if (Camera* c = rig ? rig->cameraMain.get() : nullptr) return c;
+  return Camera::main();
+}
+}  // namespace
 
 void HealthBillboardManager::Reflect(TypeBuilder<HealthBillboardManager>& t) {
   t.Field("decayDuration", &HealthBillboardManager::decayDuration)
@@ -32,7 +44,7 @@ void HealthBillboardManager::Bind() {
 
 void HealthBillboardManager::Start() {
   Bind();
-  m_Camera = AiSceneLinks::PlayerCamera();
+  m_Camera = PlayerCamera();
   if (!shown_) gameObject()->SetActive(false);
 }
 
@@ -46,7 +58,7 @@ void HealthBillboardManager::SetVisible() {
 }
 
 void HealthBillboardManager::LateUpdate() {
-  if (!m_Camera) m_Camera = AiSceneLinks::PlayerCamera();
+  if (!m_Camera) m_Camera = PlayerCamera();
   if (Camera* c = m_Camera.get()) {
     Transform* cam = c->transform();
     transform()->LookAt(transform()->position() + cam->forward(), cam->up());

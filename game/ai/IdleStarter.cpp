@@ -1,15 +1,17 @@
 #include "game/ai/IdleStarter.h"
 
 #include "engine/core/Debug.h"
-#include "game/weapon/LevelLinks.h"
-#include "game/weapon/NamedAccess.h"
+#include "game/links/GameController.h"
+#include "game/weapon/LevelControl.h"
 
 namespace sl::game {
 
 void IdleStarter::Reflect(TypeBuilder<IdleStarter>&) {}
 
 namespace {
-void OpenStartPanel() { NamedAccess::Call(LevelLinks::LevelController(), "StartPanel"); }
+void OpenStartPanel() {
+  if (LevelControl* level = GameController::Get<LevelControl>()) level->StartPanel();
+}
 }  // namespace
 
 void IdleStarter::OnStateEnter(Animator*, const AnimatorStateInfo&, int) { OpenStartPanel(); }

@@ -4,10 +4,11 @@
 // its horizontal axis, each keeping the rest of the local rotation it had.
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
+#include "game/weapon/AimPart.h"
 
 namespace sl::game {
 
-class LookCordinat : public Component {
+class LookCordinat : public Component, public AimPart {
   SL_OBJECT(LookCordinat, Component)
 
  public:
@@ -16,6 +17,9 @@ class LookCordinat : public Component {
   ObjectRef<Transform> targetY;  // the part that turns (yaw)
   Quaternion StaticRotY;         // targetY's local rotation before the aim
   Quaternion StaticRotX;         // targetX's local rotation before the aim
+
+  // The target from now on (the aim itself was taken when the object was first activated).
+  void SetAimTarget(Transform* t) override { target = t; }
 
   void Awake() override;
 };

@@ -31,6 +31,7 @@
 #include "game/ai/IdleStarter.h"
 #include "game/ai/LookCordinat.h"
 #include "game/ai/LookDecision.h"
+#include "game/ai/MapVariation.h"
 #include "game/ai/NearEnemy.h"
 #include "game/ai/PatrolAction.h"
 #include "game/ai/ReachedPointDecision.h"
@@ -45,6 +46,7 @@
 #include "game/ai/TakeCoverDecision.h"
 #include "game/ai/TargetDeadDecision.h"
 #include "game/ai/WaitedDecision.h"
+#include "game/links/InterfaceRefKind.h"
 
 namespace sl::game {
 
@@ -63,6 +65,7 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<ShotTracer>();
   ContentFieldKinds::RegisterObjectType<CharacterEvent>();
   ContentFieldKinds::RegisterObjectType<LookCordinat>();
+  RegisterInterfaceRef<MapVariation>("map variation (RandoomMap)");
 
   auto& r = TypeRegistry::Instance();
   r.Register<State>();

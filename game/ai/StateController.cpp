@@ -5,12 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
-#include "game/ai/AiSceneLinks.h"
 #include "game/ai/ClassStats.h"
 #include "game/ai/CoverLookup.h"
 #include "game/ai/EnemyAnimation.h"
 #include "game/ai/GeneralStats.h"
+#include "game/ai/MissionEvents.h"
 #include "game/ai/State.h"
+#include "game/links/GameController.h"
+#include "game/progress/GameManager.h"
 #include "game/weapon/HealthManager.h"
 
 
@@ -70,22 +72,22 @@ void StateController::Awake() {
   variables.shotsInRound = static_cast<float>(maximumBurst);
   nearRadius = perceptionRadius * 0.5f;
 
-  GameObject* gc = GameObject::FindWithTag("GameController");
+  GameObject* gc = GameObject::FindWithTag(GameController::kTag);
   if (!gc) {
-    gc = GameObject::Create("GameController");
-    gc->SetTag("GameController");
+    gc = GameObject::Create(GameController::kTag);
+    gc->SetTag(GameController::kTag);
   }
   coverLookup = gc->GetComponent<CoverLookup>();
   if (!coverLookup) coverLookup = gc->AddComponent<CoverLookup>();
   // The first soldier scans, also when the scene brought the lookup along.
   if (!coverLookup->scanned) coverLookup->Setup(generalStats ? generalStats->coverMask : LayerMask(0));
 
-  if (AiSceneLinks::AlarmEnemy()) {
+  if (MissionEvents* director = GameController::Get<MissionEvents>(); director && director->alarmEnemy()) {
     viewRadius = 0.0f;
     viewAngle = 0.0f;
     perceptionRadius = 0.0f;
   }
-  GunShotErrorRate = AiSceneLinks::GunShotErrorRate();
+  GunShotErrorRate = GameManager::GunShotErrorRate();
 }
 
 void StateController::Start() {

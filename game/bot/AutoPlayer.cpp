@@ -17,7 +17,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/weapon/NamedAccess.h"
+#include "game/mission/LevelController_Korvid.h"
+#include "game/mission/MissionComplete.h"
+#include "game/mission/MissionState.h"
+#include "game/scenes/MainMenu_Korvid.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/SniperScriptLPFP.h"
 
@@ -57,7 +60,6 @@ void AutoPlayer::SetPhase(const std::string& p) {
 }
 
 void AutoPlayer::OnSceneLoaded(Scene&) {
-  lookup_.Clear();
   rifle_ = nullptr;
   rifleLook_ = 0;
   seen_.clear();
@@ -99,18 +101,19 @@ void AutoPlayer::EndFrame() {
   seenAge_ += dt;
   hands_.Tick();
   phaseTime_ += dt;
-  if (Panels(dt)) return;
-  Play(dt);
+  const MissionState mission = MissionState::Read();
+  if (Panels(mission)) return;
+  Play(mission, dt);
 }
 
-bool AutoPlayer::Panels(float) {
-  Component* lc = lookup_.Get("LevelController_Korvid");
+bool AutoPlayer::Panels(const MissionState& mission) {
+  LevelController_Korvid* lc = mission.level;
   if (!lc) {
     // The menu: its play button leads to the game scene.
-    Component* menu = lookup_.Get("MainMenu_Korvid");
+    MainMenu_Korvid* menu = FindObjectOfType<MainMenu_Korvid>();
     if (!menu) return false;
     SetPhase("menu");
-    Button* play = NamedAccess::RefOf<Button>(menu, "StartButton");
+    Button* play = menu->StartButton.get();
     if (play && play->gameObject()->activeInHierarchy() && play->IsInteractable() && phaseTime_ > kPanelDelay &&
         hands_.TapButton(play))
       phaseTime_ = -5.0f;
@@ -123,7 +126,7 @@ bool AutoPlayer::Panels(float) {
       hands_.TapButton(later);
       return true;
     }
-  if (BotEyes::Shown(lc, "MissionFailedPanel")) {
+  if (mission.failedPanel) {
     SetPhase("failed panel");
     hands_.ReleaseAll();
     if (phaseTime_ > kPanelDelay * 2.0f)
@@ -134,12 +137,10 @@ bool AutoPlayer::Panels(float) {
         }
     return true;
   }
-  if (BotEyes::Shown(lc, "MissionCompletePanel")) {
+  if (mission.completePanel) {
     SetPhase("complete panel");
     hands_.ReleaseAll();
-    Component* mc = lookup_.Get("MissionComplete");
-    bool* rewarded = mc ? NamedAccess::Field<bool>(mc, "ScoreCheck") : nullptr;
-    if (rewarded && *rewarded && rewardSeen_ < 0.0f) rewardSeen_ = phaseTime_;
+    if (mission.reward && mission.reward->ScoreCheck && rewardSeen_ < 0.0f) rewardSeen_ = phaseTime_;
     bool ready = (rewardSeen_ >= 0.0f && phaseTime_ - rewardSeen_ > kClaimAfterReward) || phaseTime_ > kClaimAnyway;
     if (ready)
       if (Button* b = BotEyes::ButtonCalling("Claim"))
@@ -149,18 +150,18 @@ bool AutoPlayer::Panels(float) {
         }
     return true;
   }
-  if (BotEyes::Shown(lc, "StartMenuPanel")) {
+  if (mission.startPanel) {
     SetPhase("start panel");
     hands_.ReleaseAll();
     if (phaseTime_ < kPanelDelay) return true;
     if (!boughtThisPanel_) {
       boughtThisPanel_ = true;
       Button* buy = BotEyes::ButtonCalling("buyItem", "Health");
-      float* price = NamedAccess::Field<float>(lc, "HealthPrice");
-      Text* cashText = NamedAccess::RefOf<Text>(lc, "CashText");
+      const float price = lc->HealthPrice;
+      Text* cashText = lc->CashText.get();
       int cash = cashText ? BotEyes::NumberIn(cashText->text, 0) : 0;
-      if (buy && price && static_cast<float>(cash) >= *price && hands_.TapButton(buy)) {
-        if (trace_) Debug::Log("bot: buys a health kit for " + std::to_string(*price) + " of " + std::to_string(cash));
+      if (buy && static_cast<float>(cash) >= price && hands_.TapButton(buy)) {
+        if (trace_) Debug::Log("bot: buys a health kit for " + std::to_string(price) + " of " + std::to_string(cash));
         ++bought_;
         return true;
       }
@@ -324,7 +325,7 @@ bool AutoPlayer::TryGrenade(SniperScriptLPFP* rifle, const Vector3& from) {
   return true;
 }
 
-void AutoPlayer::Play(float dt) {
+void AutoPlayer::Play(const MissionState& mission, float dt) {
   reloadWait_ -= dt;
   healWait_ -= dt;
   grenadeWait_ -= dt;
@@ -348,7 +349,7 @@ void AutoPlayer::Play(float dt) {
       return;
     }
 
-  const float health = BotEyes::PlayerHealth(lookup_.Get("SimplePlayerHealth"));
+  const float health = mission.playerHealth;
   if (trace_ && health != lastHealth_)
     Debug::Log("bot: health " + std::to_string(static_cast<int>(health)) + " at " + std::to_string(Time::time));
   lastHealth_ = health;

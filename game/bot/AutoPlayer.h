@@ -16,9 +16,10 @@
 #include "game/bot/BotEyes.h"
 #include "game/bot/BotHands.h"
 #include "game/bot/BotSkill.h"
-#include "game/bot/SceneLookup.h"
 
 namespace sl::game {
+
+struct MissionState;
 
 class AutoPlayer : public Subsystem {
  public:
@@ -47,8 +48,8 @@ class AutoPlayer : public Subsystem {
 
  private:
   void SetPhase(const std::string& p);
-  bool Panels(float dt);
-  void Play(float dt);
+  bool Panels(const MissionState& mission);
+  void Play(const MissionState& mission, float dt);
   SniperScriptLPFP* FindRifle();
   const std::vector<BotTarget>& Seen(bool fresh);
   bool PickTarget(SniperScriptLPFP* rifle);
@@ -69,7 +70,6 @@ class AutoPlayer : public Subsystem {
   bool trace_ = false;
   float rewardSeen_ = -1.0f;  // phase time at which the reward was given
 
-  SceneLookup lookup_;
   ObjectRef<SniperScriptLPFP> rifle_;
   int rifleLook_ = 0;              // frame of the next look for a missing rifle
   std::vector<BotTarget> seen_;    // the enemies standing, refreshed a few times a second

@@ -11,7 +11,6 @@
 #include "engine/ui/Button.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
-#include "game/weapon/NamedAccess.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/SniperScriptLPFP.h"
 #include "game/weapon/TargetScript.h"
@@ -135,11 +134,6 @@ bool BotEyes::FriendlyInLine(const Vector3& from, const Vector3& direction, floa
   return !IsEnemyTag(h->gameObject()) && !h->gameObject()->CompareTag("Player");
 }
 
-bool BotEyes::Shown(Component* c, const std::string& field) {
-  GameObject* go = NamedAccess::ObjectOf(c, field);
-  return go && go->activeInHierarchy();
-}
-
 Button* BotEyes::ButtonCalling(const std::string& method, const std::string& argument) {
   for (Button* b : FindObjectsOfType<Button>()) {
     if (!b->enabled() || !b->IsInteractable()) continue;
@@ -175,12 +169,6 @@ int BotEyes::NumberIn(const std::string& text, int fallback) {
   } catch (...) {
     return fallback;
   }
-}
-
-float BotEyes::PlayerHealth(Component* h) {
-  if (!h) return 100.0f;
-  float* v = NamedAccess::Field<float>(h, "health");
-  return v ? *v : 100.0f;
 }
 
 }  // namespace sl::game

@@ -2,7 +2,7 @@
 // What the bot sees: the rifle's view and shot origin, the enemies still standing with the
 // points of their head and chest, whether a point is in the view with a clear line from the
 // firing position, whether a friendly character stands in the line of fire, and the screen UI
-// (panels of the mission controller, buttons by the call they are bound to). It only reads the
+// (buttons by the call they are bound to; the mission's panels are MissionState). It only reads the
 // scene, as a person's eyes read the screen.
 #include <string>
 #include <vector>
@@ -54,16 +54,12 @@ class BotEyes {
   // A collider is part of the target.
   static bool BelongsTo(const Collider* c, const BotTarget& t);
 
-  // The object of a reference field of a component is shown (active in the hierarchy).
-  static bool Shown(Component* c, const std::string& field);
   // The shown, usable button whose click calls `method` (with this text argument when given).
   static Button* ButtonCalling(const std::string& method, const std::string& argument = "");
   // The same for a call with this flag as its argument.
   static Button* ButtonCallingWith(const std::string& method, bool flag);
   // A text's number ("1500", "3/3" → 3, "" → fallback).
   static int NumberIn(const std::string& text, int fallback);
-  // The player's health as its health component (SimplePlayerHealth) shows it; 100 without one.
-  static float PlayerHealth(Component* playerHealth);
 };
 
 }  // namespace sl::game

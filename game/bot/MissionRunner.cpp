@@ -5,16 +5,12 @@
 #include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/GameObject.h"
-#include "game/weapon/NamedAccess.h"
+#include "game/mission/MissionComplete.h"
+#include "game/mission/MissionState.h"
 
 namespace sl::game {
 
 namespace {
-bool Shown(Component* c, const char* field) {
-  GameObject* go = NamedAccess::ObjectOf(c, field);
-  return go && go->activeInHierarchy();
-}
 // The longest the run waits, after its last mission, for the claim or restart to reload.
 constexpr double kGraceSeconds = 30.0;
 }  // namespace
@@ -46,7 +42,6 @@ void MissionRunner::OnSceneLoaded(Scene&) {
   open_ = false;
   closed_ = false;
   sceneSeconds_ = 0.0;
-  lookup_.Clear();
   if (done()) Application::Quit();
 }
 
@@ -74,33 +69,31 @@ void MissionRunner::EndFrame() {
     graceSeconds_ += Time::unscaledDeltaTime;
     if (graceSeconds_ > kGraceSeconds) Application::Quit();
   }
-  Component* lc = lookup_.Get("LevelController_Korvid");
-  if (!lc) return;
+  const MissionState state = MissionState::Read();
+  if (!state.level) return;
   if (!open_) {
     if (done()) return;  // the run is over; this scene only waits for the stop
     open_ = true;
     current_ = MissionRecord{};
   }
   // Copied from the store when the controller starts; advanced again when the mission completes.
-  if (current_.mission == 0) current_.mission = NamedAccess::GetInt(lc, "Mission");
-  if (Component* gm = lookup_.Get("GameManager_Korvid")) {
-    if (!closed_) {
-      // The score holder counts a kill by a head shot under head shots only.
-      current_.headShots = NamedAccess::GetInt(gm, "HeadshootCount");
-      current_.kills = NamedAccess::GetInt(gm, "KillCount") + current_.headShots;
-    }
+  if (current_.mission == 0) current_.mission = state.mission;
+  if (state.scores && !closed_) {
+    // The score holder counts a kill by a head shot under head shots only.
+    current_.headShots = state.headshootCount;
+    current_.kills = state.killCount + current_.headShots;
   }
   if (closed_) {
     // The reward is paid a few seconds into the complete panel.
     if (!records_.empty() && records_.back().result == "completed")
-      if (Component* mc = lookup_.Get("MissionComplete")) {
-        records_.back().gold = NamedAccess::GetInt(mc, "AllGold");
-        records_.back().cash = NamedAccess::GetInt(mc, "AllXP");
+      if (const MissionComplete* reward = state.reward) {
+        records_.back().gold = reward->AllGold;
+        records_.back().cash = reward->AllXP;
       }
     return;
   }
-  if (Shown(lc, "MissionCompletePanel")) Close("completed");
-  else if (Shown(lc, "MissionFailedPanel")) Close("failed");
+  if (state.completePanel) Close("completed");
+  else if (state.failedPanel) Close("failed");
   else if (sceneSeconds_ >= settings_.timeoutSeconds) {
     Close("unfinished");
     SceneManager::LoadScene(SceneManager::GetActiveScene().name());

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
-#include "game/bot/SceneLookup.h"
 
 namespace sl::game {
 
@@ -59,7 +58,6 @@ class MissionRunner : public Subsystem {
   void Close(const std::string& result);
 
   Settings settings_;
-  SceneLookup lookup_;
   std::vector<MissionRecord> records_;
   MissionRecord current_;
   bool open_ = false;       // a mission is being played

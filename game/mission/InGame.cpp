@@ -13,16 +13,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/ai/EnemyHealth.h"
+#include "game/mission/Animators.h"
 #include "game/mission/LevelController_Korvid.h"
-#include "game/mission/MissionLinks.h"
 #include "game/progress/GameManager.h"
 #include "game/weapon/AutoTarget.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
 #include "game/weapon/HitPoll.h"
+#include "game/weapon/KillCamera.h"
 #include "game/weapon/KillPoll.h"
-#include "game/weapon/NamedAccess.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 
 namespace sl::game {
 
@@ -39,6 +39,14 @@ void PlayClipOn(AudioSource* s, const std::vector<std::shared_ptr<AudioClip>>& c
   if (!s || i >= clips.size()) return;
   s->clip = clips[i];
   s->Play();
+}
+
+// A character runs along the UFO's boarding line: the beam walker (UFOLine), the only damage
+// receiver that sets Run, has it set.
+bool Boarding(const GameObject* go) {
+  for (HealthManager* h : go->GetComponents<HealthManager>())
+    if (h->Run) return true;
+  return false;
 }
 
 }  // namespace
@@ -151,7 +159,7 @@ Coroutine InGame::EndSequence() {
     cam->SetEnabled(true);
     if (auto* listener = cam->gameObject()->GetComponent<AudioListener>()) listener->SetEnabled(true);
   }
-  NamedAccess::SetBool(NamedAccess::FindInScene("KillCamera"), "Player_bool", true);
+  if (KillCamera* cut = KillCamera::instance()) cut->Player_bool = true;
   for (auto& go : DeadFalse)
     if (go) go->SetActive(false);
   if (Image* overlay = Overlay.get()) overlay->SetEnabled(true);
@@ -172,7 +180,7 @@ void InGame::SetFear(bool on) {
       if (!health || health->dead) continue;
       auto* rootHealth = t->root()->gameObject()->GetComponent<HealthManager>();
       if (rootHealth && rootHealth->Run) continue;
-      if (Animator* anim = MissionLinks::AnimatorOf(t->gameObject()))
+      if (Animator* anim = Animators::Of(t->gameObject()))
         anim->SetInteger(kFearInt, on ? static_cast<int>(i) + 1 : 0);
     }
   };
@@ -183,14 +191,14 @@ void InGame::SetFear(bool on) {
 Coroutine InGame::FearSequence() {
   ObjectRef<Transform> civil = AllSpawnCivil.empty() ? nullptr : AllSpawnCivil[0].get();
   if (civil)
-    if (Animator* anim = MissionLinks::AnimatorOf(civil->gameObject())) anim->SetBool(kFearBool, true);
+    if (Animator* anim = Animators::Of(civil->gameObject())) anim->SetBool(kFearBool, true);
   CancelInvoke();
   LevelController_Korvid* lc = LevelController_Korvid::instance.get();
   if (lc && lc->Mission == 7) Invoke("KillCivil", GameManager::DeadTimeM7());
   SetFear(true);
   co_await WaitForSeconds(kFearSeconds);
   if (civil)
-    if (Animator* anim = MissionLinks::AnimatorOf(civil->gameObject())) anim->SetBool(kFearBool, false);
+    if (Animator* anim = Animators::Of(civil->gameObject())) anim->SetBool(kFearBool, false);
   SetFear(false);
 }
 
@@ -202,8 +210,7 @@ void InGame::UfoAlert() {
     if (!t) continue;
     AutoTarget* at = t->gameObject()->GetComponent<AutoTarget>();
     if (!at) continue;
-    auto* beam = dynamic_cast<HealthManager*>(MissionLinks::FindOn(t->gameObject(), "UFOLine"));
-    if (beam && beam->Run) continue;
+    if (Boarding(t->gameObject())) continue;
     at->autotarget = UfoAlertPoint;
     at->SetTargetUfo(false);
   }
@@ -221,13 +228,29 @@ void InGame::KillCivil() {
   hc->healthManager->TakeDamage(at, at, kKillCivilDamage, nullptr, nullptr);
 }
 
+Camera* InGame::levelCamera() const { return LevelCamera.get(); }
+Image* InGame::crossHair() const { return CrossHair.get(); }
+Image* InGame::crossHairCount() const { return CrossHairCount.get(); }
+Image* InGame::scope() const { return Scope.get(); }
+GameObject* InGame::fireButton() const { return shootButton.get(); }
+GameObject* InGame::grenadeButton() const { return GrenadeButton.get(); }
+Slider* InGame::zoom() const { return zoomSlider.get(); }
+const std::vector<ObjectRef<GameObject>>& InGame::deadFalse() const { return DeadFalse; }
+Image* InGame::overlay() const { return Overlay.get(); }
+const std::vector<ObjectRef<Transform>>& InGame::allSpawnEnemy() const { return AllSpawnEnemy; }
+int InGame::allSpawnEnemyCount() const { return AllSpawnEnemyCount; }
+
+void InGame::RemoveRealTimeEnemy(Transform* soldier) {
+  std::erase_if(AllSpawnEnemyRealTime, [&](const ObjectRef<Transform>& t) { return t.get() == soldier; });
+}
+
 void InGame::NewEnemyAlarm() { Invoke("EnemyAlarmInvoke", kAlarmDelay); }
 
 void InGame::EnemyAlarm() { Invoke("EnemyAlarmInvoke", kAlarmDelay); }
 
 void InGame::EnemyAlarmInvoke() {
   PlaySource(AlarmSource.get());
-  MissionLinks::Play(AlarmAnim.get());
+  Animators::PlayFromStart(AlarmAnim.get());
   for (auto& ref : AllSpawnEnemy)
     if (Transform* t = ref.get())
       if (EnemyHealth* health = t->gameObject()->GetComponent<EnemyHealth>()) health->nearAlert();
@@ -237,20 +260,20 @@ void InGame::EnemyAlarmInvoke() {
 void InGame::KillEnemeySound(bool HeadShoot) {
   if (HeadShoot) {
     PlaySource(HeadShootHurt.get());
-    MissionLinks::Play(ShootAnimationHead.get());
+    Animators::PlayFromStart(ShootAnimationHead.get());
     PlayClipOn(ShootAnimationSource.get(), ShootAnimationClip, 1);
   } else {
     if (AudioSource* hurt = Hurt.get(); hurt && !HurtClip.empty()) {
       hurt->clip = HurtClip[Random::Range(0, static_cast<int>(HurtClip.size()))];
       hurt->Play();
     }
-    MissionLinks::Play(ShootAnimationPerfect.get());
+    Animators::PlayFromStart(ShootAnimationPerfect.get());
     PlayClipOn(ShootAnimationSource.get(), ShootAnimationClip, 0);
   }
 }
 
 void InGame::OnlyShoot() {
-  MissionLinks::Play(ShootAnimation.get());
+  Animators::PlayFromStart(ShootAnimation.get());
   PlayClipOn(ShootAnimationSource.get(), ShootAnimationClip, 2);
 }
 
@@ -275,7 +298,7 @@ void InGame::BarelSpawnFunction() {
 }
 
 void InGame::ChangeMap() {
-  NamedAccess::Call(randomMap.get(), "ChangeTile");
+  if (MapVariation* map = randomMap.get()) map->ChangeTile();
   for (auto& c : replace)
     if (c) c->SetEnabled(true);
 }

@@ -2,12 +2,17 @@
 // The game scene's director and registry: the lists of spawned enemies, civilians and police,
 // the remaining-enemy count whose reaching zero completes the mission, the scene objects other
 // components share, and the scene-wide reactions (the civilians' fear sequence, the alien
-// alert, the enemy alarm, hit feedback, barrel placement and the end sequence).
+// alert, the enemy alarm, hit feedback, barrel placement and the end sequence). The rooms below
+// see it as their LevelView (the shared scene objects) and MissionEvents (what they report).
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/ai/MapVariation.h"
+#include "game/ai/MissionEvents.h"
+#include "game/links/InterfaceRef.h"
 #include "game/mission/AiPlayerPack.h"
+#include "game/weapon/LevelView.h"
 
 namespace sl {
 class Animator;
@@ -21,7 +26,7 @@ class Slider;
 
 namespace sl::game {
 
-class InGame : public Component {
+class InGame : public Component, public LevelView, public MissionEvents {
   SL_OBJECT(InGame, Component)
 
  public:
@@ -39,7 +44,7 @@ class InGame : public Component {
   ObjectRef<GameObject> GrenadeButton;                     // grenade button
   ObjectRef<Slider> zoomSlider;                            // scope zoom control
   bool IsDebugMission = false;                             // kept for scene wiring
-  ObjectRef<Component> randomMap;                          // the map variation, when present
+  InterfaceRef<MapVariation> randomMap;                    // the map variation, when present
   ObjectRef<Canvas> HurtCanvas;                            // damage overlay
   bool Testing = false;                                    // enemy deaths are not counted
   bool AlarmEnemy = false;                                 // the enemies start alarmed
@@ -88,18 +93,36 @@ class InGame : public Component {
   void Start() override;
   void OnDestroy() override;
 
-  // One counted enemy death.
-  void FinisCount();
-  // A civilian or zombie hit: the fear sequence.
-  void QorxmaqStart();
-  // An alien hit: the fear sequence and, once per mission, the aliens' flight to the alert points.
-  void UfoAlert();
+  // What characters and props report (MissionEvents).
+  void FinisCount() override;
+  void QorxmaqStart() override;
+  void UfoAlert() override;
+  void NewEnemyAlarm() override;
+  void EnemyAlarm() override;
+  void KillEnemeySound(bool HeadShoot) override;
+  void OnlyShoot() override;
+  void RemoveRealTimeEnemy(Transform* soldier) override;
+  bool alarmEnemy() const override { return AlarmEnemy; }
+  GameObject* fleeingAlien() const override { return UFOyaQacanXarakter.get(); }
+  void SetFleeingAlien(GameObject* alien) override { UFOyaQacanXarakter = alien; }
+  Transform* ufoTransform() const override { return UFOTransform.get(); }
+  Transform* ufoTransformLine() const override { return UFOTransformLine.get(); }
+
+  // The shared scene objects (LevelView).
+  Camera* levelCamera() const override;
+  Image* crossHair() const override;
+  Image* crossHairCount() const override;
+  Image* scope() const override;
+  GameObject* fireButton() const override;
+  GameObject* grenadeButton() const override;
+  Slider* zoom() const override;
+  const std::vector<ObjectRef<GameObject>>& deadFalse() const override;
+  Image* overlay() const override;
+  const std::vector<ObjectRef<Transform>>& allSpawnEnemy() const override;
+  int allSpawnEnemyCount() const override;
+
   void KillCivil();
-  void NewEnemyAlarm();
-  void EnemyAlarm();
   void EnemyAlarmInvoke();
-  void KillEnemeySound(bool HeadShoot);
-  void OnlyShoot();
   void BarelSpawnFunction();
   void ChangeMap();
   void MissionComplete();

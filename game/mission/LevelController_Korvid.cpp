@@ -16,14 +16,13 @@
 #include "game/ai/StateController.h"
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
-#include "game/mission/MissionLinks.h"
+#include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/Firebase_Analytics.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/GameManager_Korvid.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/weapon/AutoTarget.h"
-#include "game/weapon/NamedAccess.h"
 
 namespace sl::game {
 
@@ -179,13 +178,13 @@ void LevelController_Korvid::PlayerSpawn() {
                            : Object::Instantiate(selected->gameObject());
     Player = go->transform();
     go->SetName("Player");
-    MissionLinks::SetRef(_gunshop.get(), "StoreModelPlayer", MissionLinks::FindOn(go, "StoreModel"));
-    MissionLinks::SetRef(_badgeShop.get(), "_StoreBadgePlayer", MissionLinks::FindOn(go, "StoreBadge"));
+    for (PlayerShop* shop : {_gunshop.get(), _badgeShop.get()})
+      if (shop) shop->SetPlayer(go);
     go->SetActive(false);
   }
   Invoke("FirstSpawn", kFirstSpawnDelay);
-  NamedAccess::Call(_gunshop.get(), "Setup");
-  NamedAccess::Call(_badgeShop.get(), "Setup");
+  for (PlayerShop* shop : {_gunshop.get(), _badgeShop.get()})
+    if (shop) shop->Setup();
 }
 
 void LevelController_Korvid::ShowSlot(int k) {
@@ -516,10 +515,8 @@ void LevelController_Korvid::Update() {
       Debug::Log("Time has run out!");
       timerIsRunning = false;
       timeRemaining = 0.0f;
-      if (Mission == 5) {
-        GameObject* player = Player ? Player->gameObject() : nullptr;
-        NamedAccess::Call(MissionLinks::FindInHierarchy(player, "SimplePlayerHealth"), "MissionFailed");
-      }
+      if (Mission == 5)
+        if (SimplePlayerHealth* health = PlayerHealth()) health->MissionFailed();
       TimerBool = false;
     }
   }
@@ -579,5 +576,21 @@ void LevelController_Korvid::MissionRestart() {
 }
 
 void LevelController_Korvid::ResumeAdsClcik() {}
+
+Text* LevelController_Korvid::grenadeCount() const { return GrenadeCountIG.get(); }
+
+SimplePlayerHealth* LevelController_Korvid::PlayerHealth() const {
+  return Player ? Player->gameObject()->GetComponentInChildren<SimplePlayerHealth>(true) : nullptr;
+}
+
+void LevelController_Korvid::MissionFailedWith(const std::string& title, const std::string& explanation) {
+  SetText(DeadMainText.get(), title);
+  SetText(DeadAciqlamaText.get(), explanation);
+  MissionFailed();
+}
+
+void LevelController_Korvid::KillPlayer() {
+  if (SimplePlayerHealth* health = PlayerHealth()) health->health = -1.0f;
+}
 
 }  // namespace sl::game

@@ -1,12 +1,16 @@
 #pragma once
 // The game scene's controller: reads the mission number, places the player, spawns the
 // mission's characters from the director's spawn groups one second after load, and runs the
-// balances, objective counters, time limit, start panel, item shop and end panels.
+// balances, objective counters, time limit, start panel, item shop and end panels. The rooms
+// below see it as their LevelControl.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/links/InterfaceRef.h"
 #include "game/mission/MissionUI.h"
+#include "game/shop/PlayerShop.h"
+#include "game/weapon/LevelControl.h"
 
 namespace sl {
 class Button;
@@ -17,8 +21,9 @@ namespace sl::game {
 
 class GameManager_Korvid;
 class Idle;
+class SimplePlayerHealth;
 
-class LevelController_Korvid : public Component {
+class LevelController_Korvid : public Component, public LevelControl {
   SL_OBJECT(LevelController_Korvid, Component)
 
  public:
@@ -80,8 +85,8 @@ class LevelController_Korvid : public Component {
   int NavID = 0;                              // terrorists spawned so far
   ObjectRef<Text> GoldText;                   // balances
   ObjectRef<Text> CashText;
-  ObjectRef<Component> _gunshop;              // the weapon shop, when the scene has one
-  ObjectRef<Component> _badgeShop;            // the badge shop, when the scene has one
+  InterfaceRef<PlayerShop> _gunshop;          // the weapon shop, when the scene has one
+  InterfaceRef<PlayerShop> _badgeShop;        // the badge shop, when the scene has one
   ObjectRef<GameManager_Korvid> _GameManager_Korvid;
   int ufoCo = 0;                              // aliens spawned in mission 4
 
@@ -99,12 +104,12 @@ class LevelController_Korvid : public Component {
   void EnemyCheckCount();
 
   // HUD, start panel, items and end panels.
-  void UpdateUi();
+  void UpdateUi() override;
   void checkItem();
-  void StartPanel();
+  void StartPanel() override;
   // "Grenade" or "Health"; anything else does nothing.
   void buyItem(std::string item);
-  void FalseStartPanel();
+  void FalseStartPanel() override;
   void MissionUiUpdate();
   // Shows t + 1 seconds as "mm:ss", red below 5.
   void DisplayTime(float timeToDisplay);
@@ -116,7 +121,19 @@ class LevelController_Korvid : public Component {
   void MissionRestart();
   void ResumeAdsClcik();
 
+  // The rest of what the rooms below ask of the controller (LevelControl).
+  GameObject* player() const override { return Player ? Player->gameObject() : nullptr; }
+  Text* grenadeCount() const override;
+  GameObject* grenadeButtonInGame() const override { return GrenadeButtonInGame.get(); }
+  bool timerRunning() const override { return TimerBool && timerIsRunning; }
+  float timeLeft() const override { return timeRemaining; }
+  void BarrelExploded() override { BarelDynamic -= 1; }
+  void MissionFailedWith(const std::string& title, const std::string& explanation) override;
+  void KillPlayer() override;
+
  private:
+  // The player's health component (on the player or below it), or nullptr.
+  SimplePlayerHealth* PlayerHealth() const;
   // Activates the objective line of slot k and marks it enabled.
   void ShowSlot(int k);
   // count calls of SpawnAi(group), each after setting *selector (when given).

@@ -9,13 +9,11 @@
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionUI.h"
-#include "game/mission/PlayerCheck.h"
 #include "game/mission/SimplePlayerHealth.h"
 
 namespace sl::game {
 
 void RegisterMissionTypes() {
-  ContentFieldKinds::RegisterObjectType<PlayerCheck>();
   ContentFieldKinds::RegisterObjectType<Idle>();
   ContentFieldKinds::RegisterObjectType<InGame>();
   ContentFieldKinds::RegisterObjectType<LevelController_Korvid>();

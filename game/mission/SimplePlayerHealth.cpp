@@ -21,13 +21,13 @@
 #include "game/mission/DamageDirectionIndicator.h"
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
-#include "game/mission/MissionLinks.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/mission/Animators.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/progress/Firebase_Analytics.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/SoundManager.h"
 #include "game/weapon/CameraShake.h"
-#include "game/weapon/NamedAccess.h"
+#include "game/weapon/KillCamera.h"
 
 namespace sl::game {
 
@@ -74,7 +74,7 @@ void SimplePlayerHealth::TakeDamage(const Vector3&, const Vector3&, float damage
   hitSound();
   if (origin) {
     // The shooter's hips, for the kill camera; a shooter without a skeleton is shown whole.
-    Animator* anim = MissionLinks::AnimatorOf(origin);
+    Animator* anim = Animators::Of(origin);
     Transform* hips = anim ? anim->GetBoneTransform(HumanBodyBones::Hips) : nullptr;
     Killer = hips ? hips : origin->transform();
     Marker(origin->transform());
@@ -144,7 +144,7 @@ void SimplePlayerHealth::Update() {
 void SimplePlayerHealth::Die() {
   dead = true;
   SendMessage("PlayerDead", {}, SendMessageOptions::DontRequireReceiver);
-  NamedAccess::Call(NamedAccess::FindInScene("KillCamera"), "KillCamEnable", static_cast<Object*>(Killer.get()));
+  if (KillCamera* cut = KillCamera::instance()) cut->KillCamEnable(Killer.get());
   if (SoundManager* sm = SoundManager::instance) sm->playVibrate();
   GameManager::isGameOver = true;
   Invoke("gameOver", kGameOverDelay);
@@ -167,11 +167,8 @@ void SimplePlayerHealth::DeadFalse() {
 
 void SimplePlayerHealth::gameOver() {
   Firebase_Analytics::SelectContent("Dead", "Mission " + Str(GameManager::MissionCount()));
-  LevelController_Korvid* lc = LevelController_Korvid::instance.get();
-  if (!lc) return;
-  if (lc->DeadMainText) lc->DeadMainText->SetText("You died");
-  if (lc->DeadAciqlamaText) lc->DeadAciqlamaText->SetText("Your mission has failed.");
-  lc->MissionFailed();
+  if (LevelController_Korvid* lc = LevelController_Korvid::instance.get())
+    lc->MissionFailedWith("You died", "Your mission has failed.");
 }
 
 void SimplePlayerHealth::MissionFailed() { StartCoroutine(TimeOutSequence()); }

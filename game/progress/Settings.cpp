@@ -7,6 +7,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/progress/Firebase_Analytics.h"
 #include "game/progress/SoundManager.h"
+#include "game/progress/VibrationSwitch.h"
 
 namespace sl::game {
 
@@ -69,14 +70,7 @@ void Settings::ApplyMusic(AudioSource* music, bool on) {
 }
 
 void Settings::ApplyVibrator(bool on) {
-  // The player's shooting component carries the flag as its reflected field "vibrator".
-  for (GameObject* go : AllGameObjects()) {
-    for (const auto& c : go->components()) {
-      if (c->GetType().name() != "PlayerShooting") continue;
-      const FieldInfo* f = c->GetType().FindField("vibrator");
-      if (f && f->type == typeid(bool)) f->Get<bool>(c.get()) = on;
-    }
-  }
+  for (VibrationSwitch* v : FindObjectsOfType<VibrationSwitch>(true)) v->SetVibrator(on);
 }
 
 void Settings::RateClick(bool press) {

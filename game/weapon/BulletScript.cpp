@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/weapon/GasTankScript.h"
 #include "game/weapon/HitCheck.h"
-#include "game/weapon/NamedAccess.h"
+#include "game/weapon/Explosive.h"
 #include "game/weapon/TargetScript.h"
 
 namespace sl::game {
@@ -57,12 +57,10 @@ void BulletScript::OnCollisionEnter(const Collision& collision) {
 
   if (struck->CompareTag("Target")) {
     if (TargetScript* t = struck->GetComponent<TargetScript>()) t->isHit = true;
-  } else if (struck->CompareTag("ExplosiveBarrel")) {
-    NamedAccess::SetBool(NamedAccess::Find(struck, "ExplosiveBarrelScript"), "explode", true);
   } else if (struck->CompareTag("GasTank")) {
     if (GasTankScript* g = struck->GetComponent<GasTankScript>()) g->isHit = true;
-  } else if (struck->CompareTag("CarBeng")) {
-    NamedAccess::SetBool(NamedAccess::Find(struck, "CarBeng"), "StartBeng", true);
+  } else if (struck->CompareTag("ExplosiveBarrel") || struck->CompareTag("CarBeng")) {
+    if (Explosive* e = struck->GetComponent<Explosive>()) e->SetOff();
   }
 }
 

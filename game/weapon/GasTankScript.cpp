@@ -10,7 +10,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/weapon/HitCheck.h"
-#include "game/weapon/NamedAccess.h"
+#include "game/links/GameController.h"
+#include "game/weapon/Explosive.h"
+#include "game/weapon/ShotHearing.h"
 #include "game/weapon/TargetScript.h"
 
 namespace sl::game {
@@ -65,14 +67,11 @@ void GasTankScript::Burst() {
       }
     } else if (go->CompareTag("Target")) {
       if (TargetScript* t = go->GetComponent<TargetScript>()) t->isHit = true;
-    } else if (go->CompareTag("ExplosiveBarrel")) {
-      NamedAccess::SetBool(NamedAccess::Find(go, "ExplosiveBarrelScript"), "explode", true);
-    } else if (go->CompareTag("CarBeng")) {
-      NamedAccess::SetBool(NamedAccess::Find(go, "CarBeng"), "StartBeng", true);
+    } else if (go->CompareTag("ExplosiveBarrel") || go->CompareTag("CarBeng")) {
+      if (Explosive* e = go->GetComponent<Explosive>()) e->SetOff();
     }
   }
-  if (GameObject* gc = GameObject::FindWithTag("GameController"))
-    gc->SendMessage("RootAlertNearby", centre, SendMessageOptions::DontRequireReceiver);
+  if (ShotHearing* hearing = GameController::Get<ShotHearing>()) hearing->RootAlertNearby(centre);
   if (burstEffect) burstEffect->Instantiate(centre, Quaternion::identity);
   else ParticleSystem::Spawn(ParticlePreset::Explosion, centre, Quaternion::identity);
   if (burstSound) AudioSource::PlayClipAtPoint(burstSound, centre);

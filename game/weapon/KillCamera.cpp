@@ -2,15 +2,17 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/links/GameController.h"
+#include "game/weapon/AimPart.h"
 #include "game/weapon/FieldOfViewFitter.h"
-#include "game/weapon/LevelLinks.h"
+#include "game/weapon/LevelControl.h"
+#include "game/weapon/LevelView.h"
 #include "game/weapon/LookAtFollower.h"
-#include "game/weapon/NamedAccess.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/weapon/TargetBounds.h"
 
 namespace sl::game {
@@ -19,6 +21,19 @@ namespace {
 ObjectRef<KillCamera>& Live() {
   static ObjectRef<KillCamera> live;
   return live;
+}
+
+LevelView* Level() { return GameController::Get<LevelView>(); }
+LevelControl* Controller() { return GameController::Get<LevelControl>(); }
+
+GameObject* PlayerObject() {
+  LevelControl* c = Controller();
+  return c ? c->player() : nullptr;
+}
+
+PlayerCheck* PlayerRig() {
+  LevelControl* c = Controller();
+  return c ? c->playerCheck() : nullptr;
 }
 }  // namespace
 
@@ -60,22 +75,8 @@ void KillCamera::Start() {
   MainCam = gameObject()->GetComponent<Camera>();
   if (!lookatTarget) lookatTarget = gameObject()->GetComponent<LookAtFollower>();
   if (!targetFieldOfView) targetFieldOfView = gameObject()->GetComponent<FieldOfViewFitter>();
-  ResolveCharacterEvent();
   MoveTo(0);
-  LevelLinks::SetDeadFalseActive(false);
-}
-
-void KillCamera::ResolveCharacterEvent() {
-  Component* c = _CharacterEvent.get();
-  if (!c) return;
-  // Content may name the character's object, which yields its first component.
-  if (Component* event = NamedAccess::Find(c->gameObject(), "CharacterEvent")) {
-    _CharacterEvent = event;
-    return;
-  }
-  Debug::LogWarning("KillCamera on '" + gameObject()->name() + "': _CharacterEvent points at '" +
-                    c->gameObject()->name() + "', which has no CharacterEvent");
-  _CharacterEvent.reset();
+  if (LevelView* level = Level()) level->SetDeadFalseActive(false);
 }
 
 void KillCamera::OnDestroy() {
@@ -83,24 +84,26 @@ void KillCamera::OnDestroy() {
 }
 
 void KillCamera::StartGame() {
-  Component* look = NamedAccess::Find(LevelLinks::Player(), "LookCordinat");
-  if (auto* target = NamedAccess::Field<ObjectRef<Transform>>(look, "target"))
-    if (LookAtFollower* follower = lookatTarget.get()) *target = follower->target;
+  GameObject* player = PlayerObject();
+  if (AimPart* aim = player ? player->GetComponent<AimPart>() : nullptr)
+    if (LookAtFollower* follower = lookatTarget.get()) aim->SetAimTarget(follower->target.get());
   Timer_Camera = false;
   Weapon_bool = true;
-  NamedAccess::Call(LevelLinks::LevelController(), "FalseStartPanel");
+  if (LevelControl* controller = Controller()) controller->FalseStartPanel();
 }
 
 void KillCamera::Reload() {
   // Taken from the station first, so that the character is framed at once.
   MoveTo(1);
   LookAtNow(Player.get());
-  NamedAccess::SetBool(_CharacterEvent.get(), "lookat", true);
+  if (IntroCharacter* character = _CharacterEvent.get()) character->FaceTarget(true);
   Reload_bool = true;
-  LevelLinks::SetPlayHudActive(false);
-  if (Camera* main = LevelLinks::PlayerCamera()) main->SetEnabled(false);
-  if (Camera* gun = LevelLinks::PlayerGunCamera()) gun->gameObject()->SetActive(false);
-  LevelLinks::SetCameraOn(MainCam.get(), true);
+  if (LevelView* level = Level()) level->SetPlayHudActive(false);
+  if (PlayerCheck* rig = PlayerRig()) {
+    if (Camera* main = rig->cameraMain.get()) main->SetEnabled(false);
+    if (Camera* gun = rig->GunCamera.get()) gun->gameObject()->SetActive(false);
+  }
+  LevelView::SetCameraOn(MainCam.get(), true);
 }
 
 void KillCamera::KillCamEnable(Transform* target) {
@@ -125,11 +128,12 @@ void KillCamera::DeathWaiting() {
 }
 
 void KillCamera::StartFinis() {
-  LevelLinks::SetCameraOn(LevelLinks::LevelCamera(), false);
-  if (GameObject* player = LevelLinks::Player()) player->SetActive(true);
+  LevelView* level = Level();
+  if (level) LevelView::SetCameraOn(level->levelCamera(), false);
+  if (GameObject* player = PlayerObject()) player->SetActive(true);
   LookAtNow(Player.get());
   SetPartsOn(false, false);
-  LevelLinks::SetDeadFalseActive(true);
+  if (level) level->SetDeadFalseActive(true);
 }
 
 void KillCamera::LookEnemy() {}
@@ -184,13 +188,14 @@ void KillCamera::Update() {
 
 void KillCamera::CycleEnemies() {
   timer -= Time::deltaTime;
-  if (EnmeyCount >= NamedAccess::GetInt(LevelLinks::InGame(), "AllSpawnEnemyCount")) EnmeyCount = 0;
+  LevelView* level = Level();
+  if (EnmeyCount >= (level ? level->allSpawnEnemyCount() : 0)) EnmeyCount = 0;
   if (timer >= 0.5f) return;
-  std::vector<GameObject*> enemies = LevelLinks::InGameObjects("AllSpawnEnemy");
+  static const std::vector<ObjectRef<Transform>> kNone;
+  const std::vector<ObjectRef<Transform>>& enemies = level ? level->allSpawnEnemy() : kNone;
   // A list shorter than the count starts the cycle again at its first enemy.
   if (EnmeyCount < 0 || static_cast<size_t>(EnmeyCount) >= enemies.size()) EnmeyCount = 0;
-  if (!enemies.empty() && enemies[static_cast<size_t>(EnmeyCount)])
-    SendTarget(enemies[static_cast<size_t>(EnmeyCount)]->transform());
+  if (!enemies.empty()) SendTarget(enemies[static_cast<size_t>(EnmeyCount)].get());
   if (Camera* cam = MainCam.get()) cam->fieldOfView = kCycleFieldOfView;
   timer = nexttimer;
   ++EnmeyCount;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/links/InterfaceRef.h"
+#include "game/weapon/IntroCharacter.h"
 
 namespace sl {
 class Animator;
@@ -33,7 +35,7 @@ class KillCamera : public Component {
   // The live one (set before its first frame), or nullptr.
   static KillCamera* instance();
 
-  ObjectRef<Component> _CharacterEvent;        // the shown character's CharacterEvent ("lookat")
+  InterfaceRef<IntroCharacter> _CharacterEvent;  // the shown character's event hook (CharacterEvent)
   ObjectRef<FieldOfViewFitter> targetFieldOfView;
   ObjectRef<LookAtFollower> lookatTarget;
   ObjectRef<Camera> MainCam;                   // this object's camera, taken before the first frame
@@ -75,8 +77,6 @@ class KillCamera : public Component {
   void OnDestroy() override;
 
  private:
-  // Makes _CharacterEvent the CharacterEvent of the object it names; warns when there is none.
-  void ResolveCharacterEvent();
   void SendTarget(Transform* t);
   // Faces the centre of t's bounds, as the follower does.
   void LookAtNow(Transform* t);

@@ -7,7 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Slider.h"
-#include "game/weapon/NamedAccess.h"
+#include "game/links/GameController.h"
+#include "game/weapon/LevelView.h"
 #include "game/weapon/SniperScriptLPFP.h"
 
 namespace sl::game {
@@ -17,7 +18,8 @@ void MouseLookClamp::Init(Transform* character, Transform* camera, SniperScriptL
   if (character) m_CharacterTargetRot = character->localRotation();
   if (camera) m_CameraTargetRot = camera->localRotation();
   smoothTimeBackup = smoothTime;
-  zoom = NamedAccess::RefOf<Slider>(NamedAccess::FindInScene("InGame"), "zoomSlider");
+  LevelView* level = GameController::Get<LevelView>();
+  zoom = level ? level->zoom() : nullptr;
 }
 
 void MouseLookClamp::LookRotation(Transform* character, Transform* camera) {

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/services/Device.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/links/GameController.h"
 #include "game/weapon/HitCheck.h"
 
 namespace sl::game {
@@ -24,7 +25,7 @@ void PlayerShooting::Reflect(TypeBuilder<PlayerShooting>& t) {
 
 void PlayerShooting::Awake() {
   instance = this;
-  alertManagement = GameObject::FindWithTag("GameController");
+  alertManagement = GameController::Ref<ShotHearing>();
 }
 
 void PlayerShooting::Start() { vibrator = PlayerPrefs::GetInt("ToggleVibration", 0) == 1; }
@@ -62,8 +63,9 @@ void PlayerShooting::Shoot() {
       if (GameObject* fx = shotEffect->Instantiate(p, Quaternion::identity)) fx->transform()->LookAt(HitBullet.point);
     }
   }
-  if (GameObject* alert = alertManagement.get(); alert && o)
-    alert->SendMessage("RootAlertNearby", o->position(), SendMessageOptions::DontRequireReceiver);
+  // An alert manager made after the player is found at its first shot.
+  if (!alertManagement) alertManagement = GameController::Ref<ShotHearing>();
+  if (ShotHearing* alert = alertManagement.get(); alert && o) alert->RootAlertNearby(o->position());
   if (vibrator) Device::Get().Vibrate();
 }
 

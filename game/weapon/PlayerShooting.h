@@ -9,6 +9,9 @@
 #include "engine/core/LayerMask.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/links/InterfaceRef.h"
+#include "game/progress/VibrationSwitch.h"
+#include "game/weapon/ShotHearing.h"
 
 namespace sl {
 class Template;
@@ -16,7 +19,7 @@ class Template;
 
 namespace sl::game {
 
-class PlayerShooting : public Component {
+class PlayerShooting : public Component, public VibrationSwitch {
   SL_OBJECT(PlayerShooting, Component)
 
  public:
@@ -26,7 +29,7 @@ class PlayerShooting : public Component {
   LayerMask shotMask = LayerMask::DefaultRaycastLayers;  // layers the ray can hit
   float weaponRange = 150.0f;                           // ray length [Units: world, > 0]
   float bulletDamage = 10.0f;                           // damage per shot
-  ObjectRef<GameObject> alertManagement;                // the "GameController" object, hearer of shots
+  InterfaceRef<ShotHearing> alertManagement;            // the alert manager, hearer of shots
   RaycastHit HitBullet;                                 // the current aim hit; collider nullptr: none
   ObjectRef<Transform> HolePosition;                    // where the shot effect is created
   std::shared_ptr<Template> shotEffect;                 // created for every shot that hits
@@ -39,6 +42,8 @@ class PlayerShooting : public Component {
   void Shoot();
   // Receiver of "PlayerDead"; nothing to do.
   void PlayerDead();
+  // The settings screen's vibration switch.
+  void SetVibrator(bool on) override { vibrator = on; }
   // The collider the aim ray strikes now (absent once destroyed), or nullptr.
   Collider* aimCollider() const;
   // Slow-motion sequences still running.

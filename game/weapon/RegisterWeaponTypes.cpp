@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentFieldKinds.h"
 #include "engine/content/RecordInfo.h"
+#include "game/links/InterfaceRefKind.h"
 #include "game/weapon/AICharacterControl.h"
 #include "game/weapon/AimScript.h"
 #include "game/weapon/AutoTarget.h"
@@ -27,6 +28,7 @@
 #include "game/weapon/LookAtCamera.h"
 #include "game/weapon/LookAtFollower.h"
 #include "game/weapon/MouseLookClamp.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/weapon/PlayerMove.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/RayTest.h"
@@ -73,6 +75,8 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<LookAtFollower>();
   ContentFieldKinds::RegisterObjectType<FieldOfViewFitter>();
   ContentFieldKinds::RegisterObjectType<KillCamera>();
+  ContentFieldKinds::RegisterObjectType<PlayerCheck>();
+  RegisterInterfaceRef<IntroCharacter>("character event (CharacterEvent)");
 
   RecordInfo::Register<MouseLookClamp>("MouseLookClamp")
       .Field("XSensitivity", &MouseLookClamp::XSensitivity)

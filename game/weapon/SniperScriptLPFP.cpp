@@ -9,19 +9,20 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/TouchButton.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/links/GameController.h"
 #include "game/progress/GameManager.h"
 #include "game/weapon/BulletPoll.h"
-#include "game/weapon/NamedAccess.h"
+#include "game/weapon/KillCamera.h"
+#include "game/weapon/LevelControl.h"
+#include "game/weapon/LevelView.h"
 #include "game/weapon/PlayerShooting.h"
 
 namespace sl::game {
@@ -134,13 +135,20 @@ void SniperScriptLPFP::OnDestroy() {
   if (live_.get() == this) live_.reset();
 }
 
-Image* SniperScriptLPFP::HudImage(const char* name, ObjectRef<Image>& own) {
-  if (Image* i = NamedAccess::RefOf<Image>(inGame_.get(), name)) return i;
-  return own.get();
+Image* SniperScriptLPFP::HudImage(Image* level, ObjectRef<Image>& own) { return level ? level : own.get(); }
+
+Image* SniperScriptLPFP::crossHairImage() {
+  LevelView* level = GameController::Get<LevelView>();
+  return HudImage(level ? level->crossHair() : nullptr, CrossHair);
 }
-Image* SniperScriptLPFP::crossHairImage() { return HudImage("CrossHair", CrossHair); }
-Image* SniperScriptLPFP::readinessRing() { return HudImage("CrossHairCount", CrossHairCount); }
-Image* SniperScriptLPFP::scopeImage() { return HudImage("Scope", Scope); }
+Image* SniperScriptLPFP::readinessRing() {
+  LevelView* level = GameController::Get<LevelView>();
+  return HudImage(level ? level->crossHairCount() : nullptr, CrossHairCount);
+}
+Image* SniperScriptLPFP::scopeImage() {
+  LevelView* level = GameController::Get<LevelView>();
+  return HudImage(level ? level->scope() : nullptr, Scope);
+}
 
 void SniperScriptLPFP::PlaySound(AudioSource* source, const std::shared_ptr<AudioClip>& clip) {
   if (!source || !clip) return;
@@ -321,7 +329,7 @@ void SniperScriptLPFP::ReloadOutOfAmmo() {
 }
 
 void SniperScriptLPFP::Reload() {
-  NamedAccess::Call(killCamera_.get(), "Reload");
+  if (KillCamera* cut = KillCamera::instance()) cut->Reload();
   if (outOfAmmo) {
     ReloadOutOfAmmo();
   } else {
@@ -337,7 +345,9 @@ Coroutine SniperScriptLPFP::AutoReload() {
   ++autoReloadsRunning_;
   co_await WaitForSeconds(autoReloadDelay);
   --autoReloadsRunning_;
-  if (NamedAccess::GetInt(inGame_.get(), "AllSpawnEnemyCount") != 0) NamedAccess::Call(killCamera_.get(), "Reload");
+  // The cut to the sniper character only while there are enemies to come back to.
+  if (LevelView* level = GameController::Get<LevelView>(); level && level->allSpawnEnemyCount() != 0)
+    if (KillCamera* cut = KillCamera::instance()) cut->Reload();
   if (PlayerShooting* ps = playerShooting.get()) ps->gameObject()->SetLayer(LayerMask::kIgnoreRaycast);
   if (outOfAmmo) ReloadOutOfAmmo();
   outOfAmmo = false;
@@ -361,12 +371,12 @@ Coroutine SniperScriptLPFP::GrenadeSpawnDelay() {
 void SniperScriptLPFP::checkGranade() {
   int count = GameManager::Grenade() - 1;
   GameManager::SetGrenade(count);
-  Component* lc = NamedAccess::FindInScene("LevelController_Korvid");
+  LevelControl* level = GameController::Get<LevelControl>();
   SniperScriptLPFP* rifle = live_.get();
-  Text* text = NamedAccess::RefOf<Text>(lc, "GrenadeCountIG");
+  Text* text = level ? level->grenadeCount() : nullptr;
   if (!text && rifle) text = rifle->GrenadeCountIG.get();
   SetText(text, Str(count));
-  GameObject* button = NamedAccess::ObjectOfAny<Button, TouchButton, Image>(lc, "GrenadeButtonInGame");
+  GameObject* button = level ? level->grenadeButtonInGame() : nullptr;
   if (!button && rifle) button = rifle->GrenadeButtonInGame.get();
   if (count <= 0 && button) button->SetActive(false);
 }

@@ -9,7 +9,6 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "game/weapon/MouseLookClamp.h"
-#include "game/weapon/NamedLink.h"
 
 namespace sl {
 class Animator;
@@ -102,8 +101,8 @@ class SniperScriptLPFP : public Component {
   bool soundHasPlayed = false;      // the aim sound has played during this aim
   float ZELMIN = 1.0f;              // numerator of the fire interval and the aim-release delay
 
-  // The HUD pieces the rifle drives. The level's InGame and LevelController_Korvid provide them
-  // in the game scene; these stand in where those are absent (the range).
+  // The HUD pieces the rifle drives. The level (LevelView, LevelControl) provides them in the
+  // game scene; these stand in where it has none (the range).
   ObjectRef<Image> CrossHair;        // plain crosshair
   ObjectRef<Image> CrossHairCount;   // readiness ring (fill 0..1)
   ObjectRef<Image> Scope;            // scope overlay (its object is shown while aiming)
@@ -135,14 +134,13 @@ class SniperScriptLPFP : public Component {
   void PlaySound(AudioSource* source, const std::shared_ptr<AudioClip>& clip);
   void PlayState(const std::string& state);
   void ReloadOutOfAmmo();
-  Image* HudImage(const char* name, ObjectRef<Image>& own);
+  // The level's piece when it has one, else the rifle's own.
+  static Image* HudImage(Image* level, ObjectRef<Image>& own);
   Coroutine AutoReload();
   Coroutine ShowBulletInMag();
   Coroutine GrenadeSpawnDelay();
 
   static inline ObjectRef<SniperScriptLPFP> live_;  // the rifle checkGranade reports to
-  NamedLink inGame_{"InGame"};
-  NamedLink killCamera_{"KillCamera"};
   int autoReloadsRunning_ = 0;
 };
 

@@ -12,22 +12,20 @@
 #include "game/ads/FallbackAdsBasic.h"
 #include "game/ads/FallbackAdsRewarded.h"
 #include "game/ads/GoogleAdMobController.h"
+#include "game/ads/RewardedAdReceiver.h"
 #include "game/progress/GameManager.h"
 
 namespace sl::game {
 
-// The offers panel as the ad controller sees it: two named reward methods.
-class OffersProbe : public Component {
+// The offers panel as the ad controller sees it: it counts the rewards it is paid.
+class OffersProbe : public Component, public RewardedAdReceiver {
   SL_OBJECT(OffersProbe, Component)
  public:
   int cash = 0, rent = 0;
-  void FinisEarnCash() { ++cash; }
-  void RentClaim() { ++rent; }
+  void FinisEarnCash() override { ++cash; }
+  void RentClaim() override { ++rent; }
 };
-void OffersProbe::Reflect(TypeBuilder<OffersProbe>& t) {
-  t.Method("FinisEarnCash", &OffersProbe::FinisEarnCash);
-  t.Method("RentClaim", &OffersProbe::RentClaim);
-}
+void OffersProbe::Reflect(TypeBuilder<OffersProbe>&) {}
 
 namespace {
 

@@ -8,25 +8,7 @@
 
 namespace sl::aitest {
 
-void InGame::Reflect(TypeBuilder<InGame>& t) {
-  t.Field("AlarmEnemy", &InGame::AlarmEnemy).Field("AllSpawnEnemyRealTime", &InGame::AllSpawnEnemyRealTime);
-  t.Field("LevelCamera", &InGame::LevelCamera)
-      .Field("CrossHair", &InGame::CrossHair)
-      .Field("shootButton", &InGame::shootButton)
-      .Field("GrenadeButton", &InGame::GrenadeButton);
-  t.Method("FinisCount", &InGame::FinisCount)
-      .Method("OnlyShoot", &InGame::OnlyShoot)
-      .Method("KillEnemeySound", &InGame::KillEnemeySound)
-      .Method("NewEnemyAlarm", &InGame::NewEnemyAlarm);
-}
-
-void LevelController_Korvid::Reflect(TypeBuilder<LevelController_Korvid>& t) {
-  t.Field("Player", &LevelController_Korvid::Player).Method("StartPanel", &LevelController_Korvid::StartPanel);
-}
-
-void GameManager_Korvid::Reflect(TypeBuilder<GameManager_Korvid>& t) {
-  t.Field("KillCount", &GameManager_Korvid::KillCount).Field("HeadshootCount", &GameManager_Korvid::HeadshootCount);
-}
+void MissionDirector::Reflect(TypeBuilder<MissionDirector>&) {}
 
 void PlayerHealth::Reflect(TypeBuilder<PlayerHealth>&) {}
 
@@ -37,11 +19,7 @@ void RegisterStandIns() {
   RegisterAnimationTypes();
   RegisterNavigationTypes();
   RegisterAiTypes();
-  auto& r = TypeRegistry::Instance();
-  r.Register<InGame>();
-  r.Register<LevelController_Korvid>();
-  r.Register<GameManager_Korvid>();
-  r.Register<PlayerHealth>();
+  TypeRegistry::Instance().Register<PlayerHealth>();
 }
 
 AiLevel::AiLevel() {
@@ -137,8 +115,8 @@ StateController* AiLevel::Soldier(const Vector3& feet, float yaw, std::shared_pt
   return c;
 }
 
-InGame* AiLevel::Director(bool alarm) {
-  auto* d = GameObject::Create("Director")->AddComponent<InGame>();
+MissionDirector* AiLevel::Director(bool alarm) {
+  auto* d = game::test::OnGameController<MissionDirector>("Director");
   d->AlarmEnemy = alarm;
   return d;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A small level for the soldiers' tests: a floor with a navigation mesh, cover boxes, a player
 // stand-in with a health component, soldiers built from the soldier's character and animator,
-// and stand-ins for the mission director and the counters, found by name as the real ones are.
+// a stand-in for the mission director (on the "GameController" object, as the real one is) and
+// the scene's score holder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,11 +31,14 @@
 #include "game/ai/EnemyAnimation.h"
 #include "game/ai/EnemyHealth.h"
 #include "game/ai/GeneralStats.h"
+#include "game/ai/MissionEvents.h"
 #include "game/ai/NearEnemy.h"
 #include "game/ai/RegisterAiTypes.h"
 #include "game/ai/State.h"
 #include "game/ai/StateController.h"
+#include "game/progress/GameManager_Korvid.h"
 #include "game/weapon/HealthManager.h"
+#include "tests/game/weapon/LevelStandIns.h"
 
 namespace sl::aitest {
 
@@ -45,42 +49,35 @@ constexpr int kWallLayer = 10;
 constexpr int kPlayerLayer = 11;
 constexpr int kSoldierLayer = 12;
 
-// The mission director as the soldiers see it.
-class InGame : public Component {
-  SL_OBJECT(InGame, Component)
+// The mission director as the soldiers see it: the scene objects they share and what they
+// report, counted.
+class MissionDirector : public game::test::DirectorDouble, public MissionEvents {
+  SL_OBJECT(MissionDirector, game::test::DirectorDouble)
 
  public:
   bool AlarmEnemy = false;
   std::vector<ObjectRef<Transform>> AllSpawnEnemyRealTime;
-  ObjectRef<Camera> LevelCamera;
-  ObjectRef<GameObject> CrossHair, shootButton, GrenadeButton;
-  int finisCount = 0, onlyShoot = 0, killSounds = 0, headKillSounds = 0, alarms = 0;
-  void FinisCount() { ++finisCount; }
-  void OnlyShoot() { ++onlyShoot; }
-  void KillEnemeySound(bool headShoot) {
+  ObjectRef<GameObject> fleeing;
+  int finisCount = 0, onlyShoot = 0, killSounds = 0, headKillSounds = 0, alarms = 0, fears = 0, ufoAlerts = 0;
+
+  void FinisCount() override { ++finisCount; }
+  void OnlyShoot() override { ++onlyShoot; }
+  void KillEnemeySound(bool headShoot) override {
     ++killSounds;
     headKillSounds += headShoot ? 1 : 0;
   }
-  void NewEnemyAlarm() { ++alarms; }
-};
-
-// The level controller as the intro hooks see it.
-class LevelController_Korvid : public Component {
-  SL_OBJECT(LevelController_Korvid, Component)
-
- public:
-  ObjectRef<GameObject> Player;
-  int startPanels = 0;
-  void StartPanel() { ++startPanels; }
-};
-
-// The game-wide counters.
-class GameManager_Korvid : public Component {
-  SL_OBJECT(GameManager_Korvid, Component)
-
- public:
-  int KillCount = 0;
-  int HeadshootCount = 0;
+  void NewEnemyAlarm() override { ++alarms; }
+  void EnemyAlarm() override { ++alarms; }
+  void RemoveRealTimeEnemy(Transform* soldier) override {
+    std::erase_if(AllSpawnEnemyRealTime, [&](const ObjectRef<Transform>& t) { return t.get() == soldier; });
+  }
+  void QorxmaqStart() override { ++fears; }
+  void UfoAlert() override { ++ufoAlerts; }
+  bool alarmEnemy() const override { return AlarmEnemy; }
+  GameObject* fleeingAlien() const override { return fleeing.get(); }
+  void SetFleeingAlien(GameObject* alien) override { fleeing = alien; }
+  Transform* ufoTransform() const override { return nullptr; }
+  Transform* ufoTransformLine() const override { return nullptr; }
 };
 
 // The player: takes soldiers' hits until its health runs out.
@@ -136,8 +133,8 @@ struct AiLevel : ::testing::Test {
   // A soldier standing at feet facing yaw degrees; its machine starts in `start` (none: idle).
   StateController* Soldier(const Vector3& feet, float yaw = 0.0f, std::shared_ptr<State> start = nullptr,
                            const std::string& name = "Soldier");
-  // The scene's director and counters.
-  InGame* Director(bool alarm = false);
+  // The scene's director (on an object tagged "GameController") and score holder.
+  MissionDirector* Director(bool alarm = false);
   GameManager_Korvid* Counters();
   // The collider on a bone of a soldier.
   static Collider* BoneCollider(StateController* soldier, HumanBodyBones bone);

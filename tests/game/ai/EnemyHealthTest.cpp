@@ -10,7 +10,7 @@ namespace sl::aitest {
 namespace {
 
 struct Health : AiLevel {
-  InGame* director = nullptr;
+  MissionDirector* director = nullptr;
   GameManager_Korvid* counters = nullptr;
   void SetUp() override {
     Floor();

@@ -7,7 +7,7 @@
 #include "game/ai/CharacterEvent.h"
 #include "game/ai/IdleStarter.h"
 #include "game/ai/LookCordinat.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/progress/GameManager.h"
 #include "game/scenes/StartAnimation.h"
 
@@ -21,10 +21,10 @@ struct Intro : AiLevel {
   Camera* playerCamera = nullptr;
   Camera* gunCamera = nullptr;
   GameObject* model = nullptr;
-  InGame* director = nullptr;
+  MissionDirector* director = nullptr;
   Camera* levelCamera = nullptr;
   AudioListener* levelListener = nullptr;
-  LevelController_Korvid* controller = nullptr;
+  game::test::ControllerDouble* controller = nullptr;
   GameObject* sniper = nullptr;
   CharacterEvent* hook = nullptr;
 
@@ -47,17 +47,17 @@ struct Intro : AiLevel {
     check->GunCamera = gunCamera;
     check->CharcterBaxan = model;
 
-    controller = GameObject::Create("Level")->AddComponent<LevelController_Korvid>();
+    controller = game::test::OnGameController<game::test::ControllerDouble>("Level");
     controller->Player = player;
     director = Director();
     GameObject* overview = GameObject::Create("Level Camera");
     levelCamera = overview->AddComponent<Camera>();
     levelListener = overview->AddComponent<AudioListener>();
     director->LevelCamera = levelCamera;
-    director->CrossHair = GameObject::Create("CrossHair");
+    director->CrossHair = GameObject::Create("CrossHair")->AddComponent<Image>();
     director->shootButton = GameObject::Create("Shoot Button");
     director->GrenadeButton = GameObject::Create("Grenade Button");
-    for (GameObject* go : {director->CrossHair.get(), director->shootButton.get(), director->GrenadeButton.get()})
+    for (GameObject* go : {director->CrossHair->gameObject(), director->shootButton.get(), director->GrenadeButton.get()})
       go->SetActive(false);
 
     sniper = GameObject::Create("Sniper");
@@ -69,7 +69,7 @@ struct Intro : AiLevel {
 
   bool HandedBack() const {
     return !levelCamera->enabled() && !levelListener->enabled() && playerCamera->enabled() &&
-           gunCamera->gameObject()->activeSelf() && director->CrossHair->activeSelf() &&
+           gunCamera->gameObject()->activeSelf() && director->CrossHair->gameObject()->activeSelf() &&
            director->shootButton->activeSelf() && director->GrenadeButton->activeSelf() && player->layer() == 11;
   }
 };
@@ -124,7 +124,7 @@ TEST_F(Intro, AHandBackOnceTheGameIsOverLeavesTheDeathViewAlone) {
   hook->ChangePlayer();
   EXPECT_TRUE(levelCamera->enabled());
   EXPECT_FALSE(playerCamera->enabled());
-  EXPECT_FALSE(director->CrossHair->activeSelf());
+  EXPECT_FALSE(director->CrossHair->gameObject()->activeSelf());
   EXPECT_EQ(player->layer(), 2);
   EXPECT_FALSE(log.Contains("Event"));
 }

@@ -305,14 +305,26 @@ TEST_F(HitFeedback, HeadShotsBodyHitsAndWoundsEachSoundTheirOwn) {
   EXPECT_TRUE(director->ShootAnimationSource->isPlaying());
 }
 
+// The map variation as the director sees it: it counts its shuffles.
+class MapProbe : public Component, public MapVariation {
+  SL_OBJECT(MapProbe, Component)
+ public:
+  int shuffles = 0;
+  void ChangeTile() override { ++shuffles; }
+};
+void MapProbe::Reflect(TypeBuilder<MapProbe>&) {}
+
 TEST_F(HitFeedback, ChangeMapEnablesTheReplacementsAndSkipsAMissingMapVariation) {
   Text* replacement = NewText("Replacement");
   replacement->SetEnabled(false);
   director->replace.emplace_back(replacement);
   director->replace.emplace_back(nullptr);
-  director->randomMap = NewText("NotAMap");
   director->ChangeMap();
   EXPECT_TRUE(replacement->enabled());
+  MapProbe* map = GameObject::Create("Map")->AddComponent<MapProbe>();
+  director->randomMap = map;
+  director->ChangeMap();
+  EXPECT_EQ(map->shuffles, 1);
 }
 
 }  // namespace

@@ -23,57 +23,39 @@
 #include "engine/ui/Text.h"
 #include "game/RegisterGameTypes.h"
 #include "game/ai/StateController.h"
+#include "game/links/GameController.h"
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/GameManager_Korvid.h"
+#include "game/shop/PlayerShop.h"
+#include "game/shop/StoreBadge.h"
+#include "game/shop/StoreModel.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/weapon/AutoTarget.h"
 #include "game/weapon/HealthManager.h"
 #include "tests/game/GameFixture.h"
 
 namespace sl::game::test {
 
-// Stand-ins, found by their type names as the real ones are, that record what is asked of them
-// (the real player health and shop holders need a whole player rig).
-class SimplePlayerHealth : public Component {
-  SL_OBJECT(SimplePlayerHealth, Component)
-
- public:
-  int failures = 0;
-  void MissionFailed() { ++failures; }
-};
-inline void SimplePlayerHealth::Reflect(TypeBuilder<SimplePlayerHealth>& t) {
-  t.Method("MissionFailed", &SimplePlayerHealth::MissionFailed);
-}
-
-class StoreModel : public Component {
-  SL_OBJECT(StoreModel, Component)
-};
-inline void StoreModel::Reflect(TypeBuilder<StoreModel>&) {}
-
-class StoreBadge : public Component {
-  SL_OBJECT(StoreBadge, Component)
-};
-inline void StoreBadge::Reflect(TypeBuilder<StoreBadge>&) {}
-
-// A shop with a player slot of either shape: a plain component reference or a typed one.
-class ShopDouble : public Component {
+// A shop as the level controller sees it, recording what it is handed and asked.
+class ShopDouble : public Component, public PlayerShop {
   SL_OBJECT(ShopDouble, Component)
 
  public:
-  ObjectRef<Component> StoreModelPlayer;
+  ObjectRef<StoreModel> StoreModelPlayer;
   ObjectRef<StoreBadge> _StoreBadgePlayer;
   int setups = 0;
   bool playerSpawnedAtSetup = false;
-  void Setup();
+  void SetPlayer(GameObject* player) override {
+    StoreModelPlayer = player->GetComponent<StoreModel>();
+    _StoreBadgePlayer = player->GetComponent<StoreBadge>();
+  }
+  void Setup() override;
 };
-inline void ShopDouble::Reflect(TypeBuilder<ShopDouble>& t) {
-  t.Field("StoreModelPlayer", &ShopDouble::StoreModelPlayer)
-      .Field("_StoreBadgePlayer", &ShopDouble::_StoreBadgePlayer)
-      .Method("Setup", &ShopDouble::Setup);
-}
+inline void ShopDouble::Reflect(TypeBuilder<ShopDouble>&) {}
 inline void ShopDouble::Setup() {
   ++setups;
   LevelController_Korvid* lc = LevelController_Korvid::instance.get();
@@ -121,7 +103,9 @@ class MissionFixture : public sl::test::GameFixture {
   }
 
   void Build() {
+    // Tagged as the game scene's controller object, where the rooms below find them.
     GameObject* dgo = Inactive("Director");
+    dgo->SetTag(GameController::kTag);
     director = dgo->AddComponent<InGame>();
     director->AI_PlayerPack.resize(kGroups);
     for (int g = 0; g < kGroups; ++g) {
@@ -155,6 +139,7 @@ class MissionFixture : public sl::test::GameFixture {
     scores->SelectedPlayer = playerTemplate->transform();
 
     GameObject* lcgo = Inactive("LevelController");
+    lcgo->SetTag(GameController::kTag);
     lc = lcgo->AddComponent<LevelController_Korvid>();
     lc->_GameManager_Korvid = scores;
     for (int m = 1; m <= 8; ++m) {

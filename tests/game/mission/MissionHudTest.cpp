@@ -153,13 +153,15 @@ TEST_P(TimeOut, StopsTheTimerOnceAndFailsOnlyMissionFive) {
   ASSERT_TRUE(lc->TimerBool);
   GameObject* player = lc->Player->gameObject();
   player->SetActive(true);
+  SimplePlayerHealth* health = player->GetComponentInChildren<SimplePlayerHealth>();
+  ASSERT_TRUE(health);
   LogCapture log;
   app->RunFor(1.0f);
   EXPECT_EQ(log.Count("Time has run out!"), 1);
   EXPECT_FALSE(lc->timerIsRunning);
   EXPECT_FALSE(lc->TimerBool);
   EXPECT_EQ(lc->timeRemaining, 0.0f);
-  EXPECT_EQ(player->GetComponentInChildren<SimplePlayerHealth>()->failures, mission == 5 ? 1 : 0);
+  EXPECT_EQ(health->dead, mission == 5) << "only mission 5's time limit kills the player";
 }
 
 INSTANTIATE_TEST_SUITE_P(TimedMissions, TimeOut, ::testing::Values(3, 5, 6));

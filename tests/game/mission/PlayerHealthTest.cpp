@@ -17,25 +17,15 @@
 #include "game/mission/DamageDirectionIndicator.h"
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/GameManager.h"
 #include "game/weapon/CameraShake.h"
-#include "game/weapon/NamedAccess.h"
+#include "game/weapon/KillCamera.h"
 #include "tests/game/mission/MissionEndFixture.h"
 
 namespace sl::game {
 namespace {
-
-// Stands in for the kill camera while the weapon room has none: it records the requests.
-class KillCamera : public Component {
-  SL_OBJECT(KillCamera, Component)
-
- public:
-  std::vector<Transform*> requests;
-  void KillCamEnable(Transform* target) { requests.push_back(target); }
-};
-void KillCamera::Reflect(TypeBuilder<KillCamera>& t) { t.Method("KillCamEnable", &KillCamera::KillCamEnable); }
 
 // Hears the player's named messages.
 class DeathEar : public Component {
@@ -54,9 +44,7 @@ class PlayerHealthTest : public test::MissionEndFixture {
   PlayerHealthTest() {
     PlayerPrefs::SetInt("FirstLogin", 1);  // not the first entry: the mission stays as saved
     GameManager::SetMissionCount(3);
-    if (!TypeRegistry::Instance().Find("KillCamera")) TypeRegistry::Instance().Register<KillCamera>();
-    GameObject* killCam = GameObject::Create("KillCamera");
-    killCamera = static_cast<Component*>(killCam->AddComponent(*TypeRegistry::Instance().Find("KillCamera")));
+    killCamera = GameObject::Create("KillCamera")->AddComponent<KillCamera>();
 
     // The director and the controller with the HUD pieces the player's health uses.
     GameObject* controller = GameObject::Create("GameController");
@@ -116,14 +104,11 @@ class PlayerHealthTest : public test::MissionEndFixture {
     health->TakeDamage(Vector3::zero, Vector3::forward, damage, nullptr, shooter);
   }
   // The target the kill camera was last asked to show.
-  Transform* KillCamTarget() {
-    if (auto* probe = dynamic_cast<KillCamera*>(killCamera)) return probe->requests.empty() ? nullptr : probe->requests.back();
-    return NamedAccess::RefOf<Transform>(killCamera, "enemy");
-  }
+  Transform* KillCamTarget() { return killCamera->enemy.get(); }
   int Markers() const { return director->HurtCanvas->transform()->childCount() - 1; }  // less the bar
 
   std::shared_ptr<AudioClip> heal = Clip("heal"), full = Clip("full");
-  Component* killCamera = nullptr;
+  KillCamera* killCamera = nullptr;
   InGame* director = nullptr;
   LevelController_Korvid* level = nullptr;
   Slider* bar = nullptr;

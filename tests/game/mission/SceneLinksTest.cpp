@@ -1,7 +1,9 @@
-// Other rooms reach the director and the controller only by reflected names; these are the
-// names and shapes they rely on.
-#include "game/ai/AiSceneLinks.h"
-#include "game/weapon/NamedAccess.h"
+// The rooms below the mission reach the director and the level controller through the
+// interfaces they implement, found on the level's "GameController" object.
+#include "game/ai/MissionEvents.h"
+#include "game/links/GameController.h"
+#include "game/weapon/LevelControl.h"
+#include "game/weapon/LevelView.h"
 #include "tests/game/mission/MissionFixture.h"
 
 namespace sl::game::test {
@@ -9,15 +11,17 @@ namespace {
 
 using SceneLinksTest = MissionFixture;
 
-TEST_F(SceneLinksTest, SoldiersReachTheDirectorByName) {
+TEST_F(SceneLinksTest, SoldiersReportToTheDirectorThroughItsEvents) {
   BeginAndSpawn(2);
-  EXPECT_TRUE(AiSceneLinks::AlarmEnemy());
+  MissionEvents* events = GameController::Get<MissionEvents>();
+  ASSERT_EQ(events, static_cast<MissionEvents*>(director));
+  EXPECT_TRUE(events->alarmEnemy());
   ASSERT_EQ(director->AllSpawnEnemyRealTime.size(), 6u);
   Transform* first = director->AllSpawnEnemyRealTime[0].get();
-  AiSceneLinks::RemoveRealTimeEnemy(first);
+  events->RemoveRealTimeEnemy(first);
   EXPECT_EQ(director->AllSpawnEnemyRealTime.size(), 5u);
   EXPECT_EQ(std::count(director->AllSpawnEnemyRealTime.begin(), director->AllSpawnEnemyRealTime.end(), first), 0);
-  for (int i = 0; i < 6; ++i) AiSceneLinks::FinisCount();
+  for (int i = 0; i < 6; ++i) events->FinisCount();
   EXPECT_EQ(director->AllSpawnEnemyCount, 0);
   app->RunFor(1.2f);
   EXPECT_TRUE(lc->MissionCompletePanel->activeSelf());
@@ -27,13 +31,23 @@ TEST_F(SceneLinksTest, TheRifleAndTheSoldiersFindTheControllersPlayerAndItemButt
   Camera* camera = GameObject::Create("PlayerCamera")->AddComponent<Camera>();
   playerTemplate->GetComponent<PlayerCheck>()->cameraMain = camera;
   BeginAndSpawn(1);
-  EXPECT_EQ(AiSceneLinks::PlayerCamera(), camera);
-  Component* named = NamedAccess::FindInScene("LevelController_Korvid");
-  EXPECT_EQ(named, lc);
-  EXPECT_EQ(NamedAccess::RefOf<Text>(named, "GrenadeCountIG"), lc->GrenadeCountIG.get());
-  EXPECT_EQ(NamedAccess::ObjectOf(named, "GrenadeButtonInGame"), lc->GrenadeButtonInGame.get());
-  EXPECT_TRUE(NamedAccess::Call(named, "MissionFailed"));
+  LevelControl* control = GameController::Get<LevelControl>();
+  ASSERT_EQ(control, static_cast<LevelControl*>(lc));
+  EXPECT_EQ(control->player(), lc->Player->gameObject());
+  ASSERT_TRUE(control->playerCheck());
+  EXPECT_EQ(control->playerCheck()->cameraMain.get(), camera);
+  EXPECT_EQ(control->grenadeCount(), lc->GrenadeCountIG.get());
+  EXPECT_EQ(control->grenadeButtonInGame(), lc->GrenadeButtonInGame.get());
+  LevelView* view = GameController::Get<LevelView>();
+  ASSERT_EQ(view, static_cast<LevelView*>(director));
+  EXPECT_EQ(view->levelCamera(), director->LevelCamera.get());
+  EXPECT_EQ(view->allSpawnEnemyCount(), director->AllSpawnEnemyCount);
+  lc->DeadMainText = NewText("DeadMain");
+  lc->DeadAciqlamaText = NewText("DeadWhy");
+  control->MissionFailedWith("Civilian died", "Unfortunately, you could not protect the civilian. died");
   EXPECT_TRUE(lc->MissionFailedPanel->activeSelf());
+  EXPECT_EQ(lc->DeadMainText->text, "Civilian died");
+  EXPECT_EQ(lc->DeadAciqlamaText->text, "Unfortunately, you could not protect the civilian. died");
 }
 
 }  // namespace

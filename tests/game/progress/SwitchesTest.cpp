@@ -15,20 +15,22 @@
 #include "game/progress/Settings.h"
 #include "game/progress/SoundManager.h"
 #include "game/progress/ToggleController.h"
+#include "game/progress/VibrationSwitch.h"
 
 namespace sl::game {
 namespace {
 
-// The player's shooting component as the settings see it: a reflected "vibrator" flag.
-class PlayerShooting : public Component {
+// The player's shooting component as the settings see it: a vibration switch.
+class PlayerShooting : public Component, public VibrationSwitch {
   SL_OBJECT(PlayerShooting, Component)
  public:
   bool vibrator = true;
+  void SetVibrator(bool on) override { vibrator = on; }
 };
 
 }  // namespace
 
-void PlayerShooting::Reflect(TypeBuilder<PlayerShooting>& t) { t.Field("vibrator", &PlayerShooting::vibrator); }
+void PlayerShooting::Reflect(TypeBuilder<PlayerShooting>&) {}
 
 namespace {
 

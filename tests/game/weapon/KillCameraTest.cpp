@@ -13,7 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "game/ai/CharacterEvent.h"
 #include "game/ai/LookCordinat.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/shop/StoreBadge.h"
 #include "game/shop/StoreModel.h"
 #include "game/weapon/FieldOfViewFitter.h"
@@ -36,7 +36,6 @@ namespace {
 class KillCameraTest : public WeaponTest {
  protected:
   KillCameraTest() {
-    RegisterLevelStandIns();
     TypeRegistry::Instance().Register<PlayerCheck>();
     TypeRegistry::Instance().Register<LookCordinat>();
 
@@ -59,8 +58,7 @@ class KillCameraTest : public WeaponTest {
     look->targetY = player->transform();
     look->targetX = arms->transform();
 
-    GameObject* level = GameObject::Create("Level");
-    controller = level->AddComponent<LevelController_Korvid>();
+    controller = OnGameController<ControllerDouble>("Level");
     controller->Player = player;
 
     // The sniper character behind cover, with the intro hook its reload event calls.
@@ -108,7 +106,7 @@ class KillCameraTest : public WeaponTest {
     }
 
     // The director and its HUD.
-    director = GameObject::Create("Director")->AddComponent<InGame>();
+    director = OnGameController<DirectorDouble>("Director");
     director->CrossHair = GameObject::Create("CrossHair")->AddComponent<Image>();
     director->shootButton = GameObject::Create("Shoot Button");
     director->GrenadeButton = GameObject::Create("Grenade Button");
@@ -154,7 +152,7 @@ class KillCameraTest : public WeaponTest {
   Camera* playerCamera;
   Camera* gunCamera;
   LookCordinat* look;
-  LevelController_Korvid* controller;
+  ControllerDouble* controller;
   GameObject* sniper;
   Animator* sniperAnim;
   CharacterEvent* characterEvent;
@@ -169,7 +167,7 @@ class KillCameraTest : public WeaponTest {
   Transform* weaponView;
   GameObject* particle;
   std::vector<AudioSource*> audio;
-  InGame* director;
+  DirectorDouble* director;
 };
 
 TEST_F(KillCameraTest, TheOpeningViewStartsAtTheFirstStationWithTheDeadFalseObjectsHidden) {
@@ -181,18 +179,25 @@ TEST_F(KillCameraTest, TheOpeningViewStartsAtTheFirstStationWithTheDeadFalseObje
   EXPECT_TRUE(DeadFalseActive(false));
 }
 
-TEST_F(KillCameraTest, TheCharacterEventIsFoundFromAnyComponentOfItsObjectOrWarnedAbout) {
-  // Content naming the character's object hands over its first component, the Animator.
-  kc->_CharacterEvent = sniperAnim;
-  Begin();
-  EXPECT_EQ(kc->_CharacterEvent.get(), characterEvent);
-
-  Animator* other = GameObject::Create("Bystander")->AddComponent<Animator>();
-  kc->_CharacterEvent = other;
-  LogCapture log;
-  kc->Start();
-  EXPECT_FALSE(kc->_CharacterEvent);
-  EXPECT_TRUE(log.Contains("'Bystander', which has no CharacterEvent", LogType::Warning));
+TEST_F(KillCameraTest, ContentNamesTheCharactersObjectOrItsEventAndNothingElse) {
+  auto cut = [&](const std::string& character) {
+    return MakeTemplate(R"({"name": "Cut", "children": [
+        {"name": "Sniper", "id": "sniper", "components": [{"type": "Animator"}, {"type": "CharacterEvent", "id": "event"}]},
+        {"name": "Bystander", "id": "bystander", "components": [{"type": "Animator"}]},
+        {"name": "Camera", "components": [{"type": "KillCamera", "fields": {"_CharacterEvent": ")" + character + R"("}}]}]})");
+  };
+  for (const char* id : {"sniper", "event"}) {
+    std::vector<ContentError> errors;
+    GameObject* go = cut(id)->Instantiate(nullptr, errors);
+    ASSERT_TRUE(go) << id << ": " << (errors.empty() ? "" : errors[0].ToString());
+    auto* made = go->GetComponentInChildren<KillCamera>();
+    EXPECT_EQ(made->_CharacterEvent.component(), go->transform()->Find("Sniper")->gameObject()->GetComponent<CharacterEvent>())
+        << id;
+  }
+  std::vector<ContentError> errors;
+  EXPECT_FALSE(cut("bystander")->Instantiate(nullptr, errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].ToString().find("\"bystander\" has no character event"), std::string::npos) << errors[0].ToString();
 }
 
 TEST_F(KillCameraTest, RequestsOfOneFrameAreServedInTheirFixedOrder) {
@@ -476,7 +481,6 @@ namespace {
 class KillCameraContentTest : public WeaponTest {
  protected:
   KillCameraContentTest() {
-    RegisterLevelStandIns();
 
     // The level controller spawns the player inactive; it first wakes when play begins.
     GameObject* spawn = GameObject::Create("Spawn");
@@ -507,11 +511,11 @@ class KillCameraContentTest : public WeaponTest {
     enemy->SetPosition(Vector3(60, 0, 80));
     kc->Weapon = enemy;
 
-    director = GameObject::Create("Director")->AddComponent<InGame>();
+    director = OnGameController<DirectorDouble>("Director");
     director->LevelCamera = cutCamera;
     director->AllSpawnEnemy = {enemy};
     director->AllSpawnEnemyCount = 1;
-    GameObject::Create("Level")->AddComponent<LevelController_Korvid>()->Player = player;
+    OnGameController<ControllerDouble>("Level")->Player = player;
   }
   GameObject* player;
   GameObject* sniper;
@@ -519,7 +523,7 @@ class KillCameraContentTest : public WeaponTest {
   KillCamera* kc;
   Camera* cutCamera;
   Transform* enemy;
-  InGame* director;
+  DirectorDouble* director;
 };
 
 TEST_F(KillCameraContentTest, ThePlayersHoldersReachItsCamerasRifleAndBadges) {

@@ -1,6 +1,8 @@
 #pragma once
-// Stand-ins for the mission room's director (InGame) and level controller, found by their
-// reflected names as the real ones are.
+// Stand-ins for the mission room's director (a LevelView) and level controller (a LevelControl),
+// each on an object tagged "GameController", where the weapon room finds them. They hold the
+// scene objects the weapon room reads and count what it asks of them.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -8,46 +10,70 @@
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/links/GameController.h"
+#include "game/weapon/LevelControl.h"
+#include "game/weapon/LevelView.h"
 
 namespace sl::game::test {
 
-class InGame : public Component {
-  SL_OBJECT(InGame, Component)
+class DirectorDouble : public Component, public LevelView {
+  SL_OBJECT(DirectorDouble, Component)
  public:
   int AllSpawnEnemyCount = 0;
   std::vector<ObjectRef<Transform>> AllSpawnEnemy;
-  ObjectRef<Image> CrossHair, CrossHairCount, Scope;
+  ObjectRef<Image> CrossHair, CrossHairCount, Scope, Overlay;
   ObjectRef<GameObject> shootButton, GrenadeButton;
+  ObjectRef<Slider> zoomSlider;
   ObjectRef<Camera> LevelCamera;
   std::vector<ObjectRef<GameObject>> DeadFalse;
-};
-inline void InGame::Reflect(TypeBuilder<InGame>& t) {
-  t.Field("AllSpawnEnemyCount", &InGame::AllSpawnEnemyCount)
-      .Field("AllSpawnEnemy", &InGame::AllSpawnEnemy)
-      .Field("CrossHair", &InGame::CrossHair)
-      .Field("CrossHairCount", &InGame::CrossHairCount)
-      .Field("Scope", &InGame::Scope)
-      .Field("shootButton", &InGame::shootButton)
-      .Field("GrenadeButton", &InGame::GrenadeButton)
-      .Field("LevelCamera", &InGame::LevelCamera)
-      .Field("DeadFalse", &InGame::DeadFalse);
-}
 
-class LevelController_Korvid : public Component {
-  SL_OBJECT(LevelController_Korvid, Component)
+  Camera* levelCamera() const override { return LevelCamera.get(); }
+  Image* crossHair() const override { return CrossHair.get(); }
+  Image* crossHairCount() const override { return CrossHairCount.get(); }
+  Image* scope() const override { return Scope.get(); }
+  GameObject* fireButton() const override { return shootButton.get(); }
+  GameObject* grenadeButton() const override { return GrenadeButton.get(); }
+  Slider* zoom() const override { return zoomSlider.get(); }
+  const std::vector<ObjectRef<GameObject>>& deadFalse() const override { return DeadFalse; }
+  Image* overlay() const override { return Overlay.get(); }
+  const std::vector<ObjectRef<Transform>>& allSpawnEnemy() const override { return AllSpawnEnemy; }
+  int allSpawnEnemyCount() const override { return AllSpawnEnemyCount; }
+};
+inline void DirectorDouble::Reflect(TypeBuilder<DirectorDouble>&) {}
+
+class ControllerDouble : public Component, public LevelControl {
+  SL_OBJECT(ControllerDouble, Component)
  public:
   ObjectRef<GameObject> Player;
-  int falseStartPanels = 0;
-  void FalseStartPanel() { ++falseStartPanels; }
-};
-inline void LevelController_Korvid::Reflect(TypeBuilder<LevelController_Korvid>& t) {
-  t.Field("Player", &LevelController_Korvid::Player)
-      .Method("FalseStartPanel", &LevelController_Korvid::FalseStartPanel);
-}
+  ObjectRef<Text> GrenadeCountIG;
+  ObjectRef<GameObject> GrenadeButtonInGame;
+  int falseStartPanels = 0, startPanels = 0, balanceRedraws = 0, barrels = 0, playerKills = 0;
+  bool timer = false;
+  float secondsLeft = 0.0f;
+  std::vector<std::string> failures;  // the title of each failure
 
-inline void RegisterLevelStandIns() {
-  TypeRegistry::Instance().Register<InGame>();
-  TypeRegistry::Instance().Register<LevelController_Korvid>();
+  GameObject* player() const override { return Player.get(); }
+  void StartPanel() override { ++startPanels; }
+  void FalseStartPanel() override { ++falseStartPanels; }
+  void UpdateUi() override { ++balanceRedraws; }
+  Text* grenadeCount() const override { return GrenadeCountIG.get(); }
+  GameObject* grenadeButtonInGame() const override { return GrenadeButtonInGame.get(); }
+  bool timerRunning() const override { return timer; }
+  float timeLeft() const override { return secondsLeft; }
+  void BarrelExploded() override { ++barrels; }
+  void MissionFailedWith(const std::string& title, const std::string&) override { failures.push_back(title); }
+  void KillPlayer() override { ++playerKills; }
+};
+inline void ControllerDouble::Reflect(TypeBuilder<ControllerDouble>&) {}
+
+// A new stand-in on its own object tagged "GameController".
+template <class Double>
+Double* OnGameController(const std::string& name) {
+  GameObject* go = GameObject::Create(name);
+  go->SetTag(GameController::kTag);
+  return go->AddComponent<Double>();
 }
 
 }  // namespace sl::game::test

@@ -349,9 +349,7 @@ namespace {
 class RifleInLevelTest : public WeaponTest {
  protected:
   RifleInLevelTest() {
-    RegisterLevelStandIns();
-    GameObject* level = GameObject::Create("Level");
-    inGame = level->AddComponent<InGame>();
+    inGame = OnGameController<DirectorDouble>("Level");
     GameObject* cut = GameObject::Create("Kill Camera");
     cutCamera = cut->AddComponent<Camera>();
     cutCamera->SetEnabled(false);
@@ -360,7 +358,7 @@ class RifleInLevelTest : public WeaponTest {
     RunUntil(1.0f);
   }
   Camera* cutCamera;  // switched on by the kill camera's cut
-  InGame* inGame;
+  DirectorDouble* inGame;
   Rig rig;
 };
 

@@ -3,33 +3,34 @@
 #include "engine/core/Debug.h"
 #include "engine/services/Device.h"
 #include "game/weapon/BulletScript.h"
+#include "game/weapon/Explosive.h"
 #include "game/weapon/GasTankScript.h"
 #include "game/weapon/TargetScript.h"
 
 namespace sl::game::test {
 
-// Stand-ins for the explosive props of another room, reached by their reflected names.
-class ExplosiveBarrelScript : public Component {
+// Stand-ins for the explosive props of another room: they note being set off.
+class ExplosiveBarrelScript : public Component, public Explosive {
   SL_OBJECT(ExplosiveBarrelScript, Component)
  public:
   bool explode = false;
+  void SetOff() override { explode = true; }
 };
-inline void ExplosiveBarrelScript::Reflect(TypeBuilder<ExplosiveBarrelScript>& t) { t.Field("explode", &ExplosiveBarrelScript::explode); }
+inline void ExplosiveBarrelScript::Reflect(TypeBuilder<ExplosiveBarrelScript>&) {}
 
-class CarBeng : public Component {
+class CarBeng : public Component, public Explosive {
   SL_OBJECT(CarBeng, Component)
  public:
   bool StartBeng = false;
+  void SetOff() override { StartBeng = true; }
 };
-inline void CarBeng::Reflect(TypeBuilder<CarBeng>& t) { t.Field("StartBeng", &CarBeng::StartBeng); }
+inline void CarBeng::Reflect(TypeBuilder<CarBeng>&) {}
 
 namespace {
 
 class ShotRoutingTest : public WeaponTest {
  protected:
   ShotRoutingTest() {
-    TypeRegistry::Instance().Register<ExplosiveBarrelScript>();
-    TypeRegistry::Instance().Register<CarBeng>();
     GameObject* gc = GameObject::Create("GameController");
     gc->SetTag("GameController");
     ear = gc->AddComponent<Ear>();

@@ -32,7 +32,7 @@
 #include "engine/ui/RegisterUiTypes.h"
 #include "engine/ui/Text.h"
 #include "game/ai/RegisterAiTypes.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/shop/RegisterShopTypes.h"
 #include "game/weapon/BulletPoll.h"
@@ -40,6 +40,7 @@
 #include "game/weapon/HitCheck.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/RegisterWeaponTypes.h"
+#include "game/weapon/ShotHearing.h"
 #include "game/weapon/SniperScriptLPFP.h"
 #include "tests/game/GameFixture.h"
 
@@ -69,15 +70,15 @@ class DamageLog : public HealthManager {
 };
 inline void DamageLog::Reflect(TypeBuilder<DamageLog>&) {}
 
-// Counts the named messages an object hears.
-class Ear : public Component {
+// Hears the shots and blasts, as the soldiers' alert manager does.
+class Ear : public Component, public ShotHearing {
   SL_OBJECT(Ear, Component)
 
  public:
   std::vector<Vector3> heard;
-  void RootAlertNearby(Vector3 p) { heard.push_back(p); }
+  void RootAlertNearby(Vector3 p) override { heard.push_back(p); }
 };
-inline void Ear::Reflect(TypeBuilder<Ear>& t) { t.Method("RootAlertNearby", &Ear::RootAlertNearby); }
+inline void Ear::Reflect(TypeBuilder<Ear>&) {}
 
 class WeaponTest : public sl::test::GameFixture {
  protected:
@@ -90,8 +91,8 @@ class WeaponTest : public sl::test::GameFixture {
     RegisterUiTypes();
     RegisterInputTypes();
     RegisterWeaponTypes();
-    // The player template also carries holders and the health of the mission, shop and soldier rooms.
-    ContentFieldKinds::RegisterObjectType<PlayerCheck>();
+    // The player template also carries the health of the mission room and the holders of the shop
+    // and soldier rooms.
     ContentFieldKinds::RegisterObjectType<SimplePlayerHealth>();
     RegisterShopTypes();
     RegisterAiTypes();

@@ -26,18 +26,14 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/MissionRunner.h"
 #include "game/mission/LevelController_Korvid.h"
+#include "game/mission/MissionState.h"
 #include "game/scenes/LoadingScreen.h"
-#include "game/weapon/NamedAccess.h"
+#include "game/weapon/KillCamera.h"
 #include "game/weapon/SniperScriptLPFP.h"
 #include "tests/game/GameFixture.h"
 
 namespace sl::game::test {
 namespace {
-
-bool Shown(Component* c, const char* field) {
-  GameObject* go = NamedAccess::ObjectOf(c, field);
-  return go && go->activeInHierarchy();
-}
 
 // The item ids of the analytics events, in the order they were written.
 std::vector<std::string> AnalyticsItems(const std::string& file) {
@@ -104,24 +100,24 @@ TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission
   int gameLoadsBeforeEnd = -1;
   for (int f = 0; f < 60 * 500; ++f) {
     app->Frame();
-    Component* lc = NamedAccess::FindInScene("LevelController_Korvid");
+    const MissionState state = MissionState::Read();
+    LevelController_Korvid* lc = state.level;
     if (!lc) {
       if (completePanel && LoadingScreen::Instance && LoadingScreen::Instance->isLoading) loadingAfterClaim = true;
       continue;
     }
-    if (startPanelAt < 0.0f && Shown(lc, "StartMenuPanel")) {
+    if (startPanelAt < 0.0f && state.startPanel) {
       startPanelAt = Time::unscaledTime - loads.back().second;
       cashBefore = PlayerPrefs::GetInt("cash", 0);
       goldBefore = PlayerPrefs::GetInt("Gold", 0);
     }
-    GameObject* player = NamedAccess::ObjectOf(lc, "Player");
-    if (Shown(lc, "StartMenuPanel") && player && !player->activeInHierarchy() && NamedAccess::FindInScene("KillCamera"))
+    GameObject* player = lc->player();
+    if (state.startPanel && player && !player->activeInHierarchy() && KillCamera::instance())
       openingView = true;
     SniperScriptLPFP* rifle = FindObjectOfType<SniperScriptLPFP>();
-    if (rifle && !Shown(lc, "StartMenuPanel")) played = true;
-    if (Component* gm = NamedAccess::FindInScene("GameManager_Korvid"))
-      kills = std::max(kills, NamedAccess::GetInt(gm, "KillCount") + NamedAccess::GetInt(gm, "HeadshootCount"));
-    if (!completePanel && Shown(lc, "MissionCompletePanel")) {
+    if (rifle && !state.startPanel) played = true;
+    if (state.scores) kills = std::max(kills, state.killCount + state.headshootCount);
+    if (!completePanel && state.completePanel) {
       completePanel = true;
       gameLoadsBeforeEnd = static_cast<int>(loads.size());
     }

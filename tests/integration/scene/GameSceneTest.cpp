@@ -30,7 +30,7 @@
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/PlayerData.h"
@@ -327,7 +327,7 @@ TEST_F(GameScene, TheReloadCutFramesTheSniperCharacterAtTheFiringPositionAndHand
     ASSERT_NE(sniper, nullptr);
     auto* event = sniper->GetComponent<CharacterEvent>();
     ASSERT_NE(event, nullptr);
-    ASSERT_EQ(cut->_CharacterEvent.get(), event) << "the cut reaches the character's own event script";
+    ASSERT_EQ(cut->_CharacterEvent.component(), event) << "the cut reaches the character's own event script";
     Transform* facing = event->Target.get();
     ASSERT_NE(facing, nullptr);
     // Turned away first, so that the cut must turn him back towards the enemies' side.

@@ -1,4 +1,4 @@
-#include "game/mission/PlayerCheck.h"
+#include "game/weapon/PlayerCheck.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
