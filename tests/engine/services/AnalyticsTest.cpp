@@ -14,7 +14,7 @@
 #include "engine/core/Paths.h"
 #include "engine/services/AnalyticsSystem.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/StoreTestSupport.h"
+#include "tests/engine/storage/StoreTestSupport.h"
 
 namespace sl {
 namespace {
