@@ -288,6 +288,10 @@ db.commit()
 PY
 run --scene Game
 exits 0; says 'Warning: Saved "cash" is -500, outside [0, 2147483647]; using 0'; stored cash 0; end
+begin "data folder: missing" "it is made; no error; exit 0"
+data_dir="$dir/new/deeper" run
+exits 0; lines "Error: " 0
+[ -f "$dir/new/deeper/prefs.db" ] || problems+=("no store in the new folder"); end
 begin "data folder: a file where the folder should be" "one error; play goes on from memory; exit 0"
 : >"$dir/file"
 data_dir="$dir/file" run --analytics "$dir/events.jsonl"

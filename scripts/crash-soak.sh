@@ -6,10 +6,13 @@
 #   start      the run was still alive when killed, and logged no "Error: " line (and, after
 #              the last kill, a short run ends cleanly);
 #   progress   the saved (level, mission) is not behind what the last analytics line reports
-#              (the store commits before the analytics flush, so no line is ever ahead of it).
+#              (the store commits before the analytics flush, so no line is ever ahead of it);
+#              with SOAK_CYCLE the next mission of the cycle may follow a claim or a failure.
 # Prints a table per lane and in total; exits non-zero on any failure.
 #   scripts/crash-soak.sh build/release/app/scopeline 1000 5
 #   SOAK_MIN=0.2 SOAK_MAX=20 SOAK_SEED=1 scripts/crash-soak.sh EXE KILLS [LANES]
+#   SOAK_CYCLE=1,2,5 ...   # the campaign replays these missions (--mission-cycle) instead of
+#                          # playing the saved progress in order
 set -uo pipefail
 
 exe=${1:?usage: crash-soak.sh EXE KILLS [LANES]}
@@ -18,13 +21,17 @@ lanes=${3:-5}
 min=${SOAK_MIN:-0.2}   # seconds before a kill, at least
 max=${SOAK_MAX:-20}    # and at most
 seed=${SOAK_SEED:-1}
+cycle=${SOAK_CYCLE:-}
+cycle_args=()
+[ -n "$cycle" ] && cycle_args=(--mission-cycle "$cycle")
 out=$(mktemp -d /tmp/scopeline-soak-XXXXXX)
 
 # One check after a kill: prints "integrity_ok progress_ok level mission completes detail".
 check() {
-  python3 - "$1" <<'PY'
+  python3 - "$1" "$cycle" <<'PY'
 import json, os, shutil, sqlite3, sys, tempfile
 data = sys.argv[1]
+cycle = [int(m) for m in sys.argv[2].split(",")] if sys.argv[2] else []
 store = os.path.join(data, "prefs.db")
 tmp = tempfile.mkdtemp()
 try:
@@ -43,7 +50,7 @@ try:
         except sqlite3.Error as e:
             integrity = "error: %s" % e
     # What the analytics report, line by line: (level, mission) after each event.
-    implied, lvl, last_complete, completes = None, 1, None, 0
+    implied, lvl, last_complete, completes, last_start, ended = None, 1, None, 0, None, False
     path = os.path.join(data, "analytics.jsonl")
     if os.path.exists(path):
         for line in open(path, encoding="utf-8", errors="replace"):
@@ -56,16 +63,23 @@ try:
             if kind in ("LevelStart", "MissionComplete", "MissionFailed"):
                 n = int(item.split()[-1])
                 implied = (lvl, n)
+                if kind == "LevelStart":
+                    last_start, ended = n, False
                 if kind == "MissionComplete":
                     last_complete, completes = n, completes + 1
+                ended = kind == "MissionFailed"
             elif kind == "Level" and last_complete is not None:
                 new = int(item.split()[-1])
                 implied = (new, 1 if new > lvl else last_complete + 1)
-                lvl, last_complete = new, None
+                lvl, last_complete, ended = new, None, True
     progress = "ok"
     if implied is not None:
         have = (level or 0, mission or 0)
-        if have < implied:
+        # After a claim or a failure the next load of the game scene saves the cycle's next mission.
+        after_end = None
+        if cycle and ended and last_start in cycle:
+            after_end = (implied[0], cycle[(cycle.index(last_start) + 1) % len(cycle)])
+        if have < implied and have != after_end:
             progress = "behind"
             detail = "saved %s, analytics %s" % (have, implied)
     print(integrity.replace(" ", "_"), progress, level, mission, completes, detail.replace(" ", "_") or "-")
@@ -85,7 +99,7 @@ lane() {
     local wait
     wait=$(awk -v a="$min" -v b="$max" -v r="$RANDOM" -v s="$RANDOM" \
       'BEGIN { printf "%.3f", a + (b - a) * (r * 32768 + s) / 1073741824 }')
-    "$exe" --headless --bot --missions 100000 --seed $((seed * 100000 + n * 1000 + k)) \
+    "$exe" --headless --bot --missions 100000 --seed $((seed * 100000 + n * 1000 + k)) "${cycle_args[@]}" \
       --data-dir "$data" >"$log" 2>&1 &
     local pid=$!
     sleep "$wait"
@@ -115,7 +129,8 @@ lane() {
     rm -f "$log"
   done
   # The last kill's restart: a short run that must end cleanly.
-  if ! "$exe" --headless --bot --missions 100000 --max-seconds 10 --data-dir "$data" >"$dir/last.log" 2>&1 ||
+  if ! "$exe" --headless --bot --missions 100000 --max-seconds 10 "${cycle_args[@]}" --data-dir "$data" \
+    >"$dir/last.log" 2>&1 ||
     grep -q "^Error: " "$dir/last.log"; then
     echo "lane $n restart after the last kill: $(grep -m1 '^Error: ' "$dir/last.log" || echo 'exit non-zero')" \
       >>"$out/failures.txt"
