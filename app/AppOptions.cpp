@@ -87,6 +87,8 @@ void AppOptions::Declare(CLI::App& cli) {
   AddNumber(cli, "--bot-skill", botSkill, 0.0, 1.0, false,
             "Skill of the autoplay player, 0 to 1 (reaction time and aim error)");
   cli.add_flag("--bot-trace", botTrace, "The autoplay player logs its phases and every shot");
+  AddInteger(cli, "--bot-trials", botTrials, 0, std::numeric_limits<int>::max(),
+             "The autoplay player runs this many time trials where the scene has one (the range), then stops");
   AddInteger(cli, "--missions", missions, 0, std::numeric_limits<int>::max(),
              "Play this many missions in a row from the saved progress, then stop");
   AddNumber(cli, "--mission-timeout", missionTimeout, 0.0, kMaxRunSeconds, true,

@@ -32,6 +32,7 @@ struct AppOptions {
   bool bot = false;        // the autoplay player plays
   float botSkill = 0.8f;   // [0, 1]: its reaction time and aim error
   bool botTrace = false;   // the bot logs what it does
+  int botTrials = 0;       // time trials the bot runs on the range, then the run stops
   int missions = 0;        // missions to play in a row, then stop (0: no limit)
   double missionTimeout = 600.0;  // game seconds before a mission counts as unfinished
   std::vector<int> missionCycle;  // missions replayed in turn through the debug override

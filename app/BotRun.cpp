@@ -17,6 +17,7 @@ game::MissionRunner* BotRun::Install(Application& app, const AppOptions& options
   if (options.bot) {
     auto bot = std::make_unique<game::AutoPlayer>(options.botSkill, options.seed);
     bot->SetTrace(options.botTrace);
+    bot->SetTimeTrials(options.botTrials);
     app.AddSubsystem(std::move(bot));
   }
   if (!options.bot && options.missions <= 0) return nullptr;
@@ -43,7 +44,7 @@ void BotRun::Fill(Summary& summary, game::MissionRunner* runner) {
   if (runner) {
     runner->Finish();
     for (const game::MissionRecord& r : runner->records()) {
-      MissionRow row{r.mission, r.result, r.kills, r.headShots, r.seconds, r.gold, r.cash};
+      MissionRow row{r.mission, r.result, r.kills, r.headShots, r.seconds, r.gold, r.cash, r.rifle, r.badge};
       summary.missions.push_back(row);
       summary.missionsPlayed += 1;
       summary.missionsCompleted += r.result == "completed" ? 1 : 0;

@@ -25,7 +25,9 @@ std::string Summary::ToJson() const {
                     {"head_shots", m.headShots},
                     {"seconds", m.seconds},
                     {"gold", m.gold},
-                    {"cash", m.cash}});
+                    {"cash", m.cash},
+                    {"rifle", m.rifle},
+                    {"badge", m.badge}});
   }
   j["missions"] = rows;
   return j.dump();

@@ -13,6 +13,8 @@ struct MissionRow {
   double seconds = 0.0;
   int gold = 0;
   int cash = 0;
+  int rifle = 0;   // the equipped rifle's id
+  int badge = -1;  // the equipped badge's id; -1: none
 };
 
 struct Summary {

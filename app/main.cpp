@@ -21,13 +21,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenshotTaker.h"
 #include "engine/render/Window.h"
-#include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/Boot.h"
 #include "game/RegisterGameTypes.h"
-#include "game/mission/LevelController_Korvid.h"
-#include "game/progress/GameManager.h"
-#include "game/progress/StartupSceneManager.h"
-#include "game/scenes/DemoScene.h"
 
 int main(int argc, char** argv) {
   sl::AppOptions opt;
@@ -53,11 +49,9 @@ int main(int argc, char** argv) {
   sl::Paths::SetDataDir(sl::Paths::ResolveDataDir(opt.dataDir));
   sl::Paths::SetContentDir(opt.contentDir);
 
-  // Every type content can name, for scenes and for the content check.
-  sl::game::RegisterGameTypes();
-  sl::game::LevelController_Korvid::runMissionOverride = opt.mission;
-
   if (opt.checkContent) {
+    // Every type content can name; no game runs.
+    sl::game::RegisterGameTypes();
     std::string dir = opt.checkContentDir.empty() ? opt.contentDir : opt.checkContentDir;
     sl::ContentReport report = sl::Content::Check(dir);
     for (auto& e : report.errors) std::printf("%s\n", e.ToString().c_str());
@@ -89,36 +83,29 @@ int main(int argc, char** argv) {
   std::string failedScene;  // a scene that could not be loaded ends the run
   {
     sl::Application app(config);
-    sl::ServicesOptions services{opt.remoteConfig, opt.adsFile, opt.analyticsFile, opt.language};
+    sl::SceneManager::SetLoadFailedHandler([&failedScene](const std::string& scene) {
+      if (failedScene.empty()) failedScene = scene;
+      sl::Application::Quit();
+    });
+    sl::game::BootOptions boot;
+    boot.contentDir = opt.contentDir;
+    boot.services = {opt.remoteConfig, opt.adsFile, opt.analyticsFile, opt.language};
     // The start-up scene fetches the remote configuration itself.
-    services.fetchRemoteConfig = false;
-    if (!sl::ServicesBootstrap::Install(app, services, &error)) {
-      std::fprintf(stderr, "scopeline: %s\n", error.c_str());
+    boot.services.fetchRemoteConfig = false;
+    boot.firstScene = opt.scene;
+    boot.mission = opt.mission;
+    sl::game::BootResult booted = sl::game::Boot(app, boot);
+    if (!booted.servicesOk) {
+      std::fprintf(stderr, "scopeline: %s\n", booted.error.c_str());
       return 2;
     }
-    sl::Content::Install(opt.contentDir);
     sl::game::MissionRunner* missions = sl::BotRun::Install(app, opt);
     sl::StopSignals::Install(app);
-    // Open (and, after a crash, recover) the saved store before the first frame.
-    sl::PlayerPrefs::HasKey("FIRSTTIMEOPENING");
-    // A scene started directly gets the first-run defaults the start-up scene would have written.
-    if (!opt.scene.empty()) sl::game::StartupSceneManager::FirstRunSetup();
-    // The forced mission is saved at once too, so menus and the loading screen show it.
-    if (opt.mission > 0) sl::game::GameManager::SetMissionCount(opt.mission);
     if (window && !sl::RenderSystem::InstallWindowed(app, window)) return 1;
     if (!opt.screenshot.empty()) {
       if (window) app.AddSubsystem(std::make_unique<sl::ScreenshotTaker>(opt.screenshot, opt.at));
       else sl::Debug::LogWarning("--screenshot needs a window; none is taken in a headless run");
     }
-    sl::SceneManager::SetLoadFailedHandler([&failedScene](const std::string& scene) {
-      if (failedScene.empty()) failedScene = scene;
-      sl::Application::Quit();
-    });
-    sl::SceneManager::RegisterScene("Empty", [](sl::Scene&) { return true; });
-    sl::DemoScene::Register();
-    // The game starts in the start-up scene, build index 0.
-    if (opt.scene.empty()) sl::SceneManager::LoadScene(0);
-    else sl::SceneManager::LoadScene(opt.scene);
     sl::InputScript script;
     if (!opt.inputScript.empty()) {
       std::ifstream in(opt.inputScript);

@@ -9,6 +9,7 @@
 #include "engine/ui/RegisterUiTypes.h"
 #include "game/ads/RegisterAdsTypes.h"
 #include "game/ai/RegisterAiTypes.h"
+#include "game/audio/RegisterGameAudioTypes.h"
 #include "game/mission/RegisterMissionTypes.h"
 #include "game/progress/RegisterProgressTypes.h"
 #include "game/scenes/RegisterScenesTypes.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
   RegisterAiTypes();
   RegisterShopTypes();
   RegisterMissionTypes();
+  RegisterGameAudioTypes();
 }
 
 }  // namespace sl::game

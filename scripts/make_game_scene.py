@@ -485,7 +485,7 @@ def world_objects():
                                       ambientLight=[0.58, 0.53, 0.5], ambientGroundColor=[0.36, 0.28, 0.2],
                                       fogColor=[0.88, 0.76, 0.6], skyZenith=[0.18, 0.34, 0.66],
                                       skyHorizon=[0.95, 0.8, 0.6])]),
-        obj("Navigation", comps=[comp("NavMeshSurface", collectObjects="All", agentRadius=AGENT_RADIUS,
+        obj("Navigation", id="navigation", comps=[comp("NavMeshSurface", collectObjects="All", agentRadius=AGENT_RADIUS,
                                       agentHeight=1.8, agentClimb=0.4, cellSize=0.5, cellHeight=0.2,
                                       tileSize=64, minRegionArea=4)]),
     ]
@@ -551,6 +551,8 @@ def cover_objects():
         counts[kind] = counts.get(kind, 0) + 1
         name = f"{kind.title()} {counts[kind]}"
         out.append(solid(name, [x, sy / 2, z], [sx, sy, sz], material, tag=tag, layer=COVER_LAYER, yaw=yaw))
+        if kind in PROP_LOOKS:
+            out[-1]["components"].append(comp("ReplaceMaterial", Replace=[mat(m) for m in PROP_LOOKS[kind]]))
         if kind in ("truck", "car"):
             # the cab: drawn only, the body's box is the cover
             r = math.radians(yaw)
@@ -667,7 +669,7 @@ def mission_objects():
                   HealthBarSlider="healthBar", HealthAudio="healthAudio",
                   HealthAudioClip=["audio/purchase_success.json"],
                   shootButton="shootButton", GrenadeButton="grenadeButtonInGame", zoomSlider="zoomSlider",
-                  HurtCanvas="hurtCanvas",
+                  HurtCanvas="hurtCanvas", randomMap="map", alarmAmbience="ambience",
                   AI_PlayerPack=records,
                   UfoAlertPoint=[f"ufoAlert{i}" for i in range(len(UFO_ALERT_POINTS))],
                   BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
@@ -693,7 +695,8 @@ def mission_objects():
                                       for k, (label, title, hint) in enumerate(OBJECTIVES)],
                       PlayerSpawnPoint=[f"playerSpawn{m}" for m in range(1, 9)],
                       timeRemaining=START_TIME, timeText="timeText",
-                      GoldText="goldText", CashText="cashText", _GameManager_Korvid="gameManager")
+                      GoldText="goldText", CashText="cashText", _GameManager_Korvid="gameManager",
+                      _gunshop="gunsShop", _badgeShop="badgeShop")
     return [
         obj("Firebase", comps=[comp("Firebase_Analytics"), comp("FirebaseInGame")]),
         obj("GameManager_Korvid", id="gameManager",
@@ -938,7 +941,9 @@ def start_panel():
             text("Shop Caption", at((0.5, 0.5), (360, 250), (440, 44)), "SUPPLIES", size=30, color=DIM),
             *lines, *shop,
             button("Start", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "START", GOLD,
-                   [call(*START_CALL)], id_="startButton", size=54)]
+                   [call(*START_CALL)], id_="startButton", size=54),
+            button("Armoury", at((0.5, 0), (-440, 40), (320, 120), (0.5, 0)), "ARMOURY", [0.86, 0.8, 0.68, 1],
+                   [call("shop", "Open")], id_="armouryButton", size=46)]
     return window("Start Panel", (1300, 820), kids, id_="startPanel")
 
 
@@ -1047,6 +1052,609 @@ def ui_objects():
 
 
 # ---------------------------------------------------------------------------------------------
+# Map variation: decoration pieces and slot markers per quarter, police units, mission props
+# ---------------------------------------------------------------------------------------------
+# Each quarter's pieces trade places with its slot markers at load (RandoomMap), so a piece may
+# end up on any slot or on any other piece's place of its quarter: the checks try every piece
+# kind of a quarter on every one of those places. A piece stands on its origin at the ground;
+# its collider and navigation box rise from there.
+PROP_CLEARANCE = 2.2         # free ground between a prop and any other blocker, so no passage closes
+PROP_POINT_CLEARANCE = 1.6   # from spawn, barrel and alert points to a prop's edge
+PROP_LAYER = COVER_LAYER     # soldiers may take cover behind them
+
+# kind: collider size (x, y, z) from the ground, surface tag, drawn parts (mesh, centre, size,
+# material, yaw) in the piece's frame
+DECOR_KINDS = {
+    "drums": ((1.6, 1.0, 1.6), "Metal", [
+        ("Cylinder", (-0.4, 0.5, -0.35), (0.7, 1.0, 0.7), "VehicleRust", 0),
+        ("Cylinder", (0.42, 0.5, -0.3), (0.7, 1.0, 0.7), "ContainerBlue", 0),
+        ("Cylinder", (0.0, 0.5, 0.42), (0.7, 1.0, 0.7), "VehicleRust", 0)]),
+    "pallets": ((1.4, 0.9, 1.2), "", [
+        ("Cube", (0, 0.12, 0), (1.4, 0.24, 1.2), "GunWood", 0),
+        ("Cube", (0, 0.42, 0), (1.4, 0.24, 1.2), "Crate", 0),
+        ("Cube", (0.05, 0.72, 0.02), (1.3, 0.24, 1.1), "GunWood", 6)]),
+    "cart": ((1.4, 1.0, 2.4), "", [
+        ("Cube", (0, 0.72, 0), (1.3, 0.5, 2.3), "Crate", 0),
+        ("Cylinder", (-0.68, 0.42, 0.2), (0.84, 0.1, 0.84), "GunMetal", 0),
+        ("Cylinder", (0.68, 0.42, 0.2), (0.84, 0.1, 0.84), "GunMetal", 0),
+        ("Cube", (0, 0.5, -1.4), (0.12, 0.12, 0.9), "GunWood", 0)]),
+    "tyres": ((1.0, 0.9, 1.0), "", [
+        ("Cylinder", (0, 0.15, 0), (0.95, 0.28, 0.95), "GunMetal", 0),
+        ("Cylinder", (0.03, 0.44, 0), (0.95, 0.28, 0.95), "GunMetal", 0),
+        ("Cylinder", (-0.02, 0.73, 0.02), (0.95, 0.28, 0.95), "GunMetal", 0)]),
+    "water tank": ((2.2, 2.6, 2.2), "Metal", [
+        ("Cylinder", (0, 1.7, 0), (2.2, 1.8, 2.2), "Steel", 0),
+        ("Cube", (-0.8, 0.4, -0.8), (0.16, 0.8, 0.16), "GunMetal", 0),
+        ("Cube", (0.8, 0.4, -0.8), (0.16, 0.8, 0.16), "GunMetal", 0),
+        ("Cube", (-0.8, 0.4, 0.8), (0.16, 0.8, 0.16), "GunMetal", 0),
+        ("Cube", (0.8, 0.4, 0.8), (0.16, 0.8, 0.16), "GunMetal", 0)]),
+    "rubble": ((2.4, 0.8, 1.8), "Concrete", [
+        ("Cube", (-0.5, 0.3, -0.2), (1.3, 0.6, 1.1), "Concrete", 12),
+        ("Cube", (0.6, 0.2, 0.3), (1.0, 0.4, 1.0), "SandDark", -20),
+        ("Cube", (0.1, 0.62, 0.0), (0.8, 0.36, 0.7), "Concrete", 35)]),
+    "generator": ((1.6, 1.2, 1.0), "Metal", [
+        ("Cube", (0, 0.5, 0), (1.6, 1.0, 1.0), "VehicleOlive", 0),
+        ("Cylinder", (0.5, 1.2, 0.2), (0.16, 0.5, 0.16), "GunMetal", 0)]),
+}
+
+# quarter: the RandoomMap field prefix, slot markers (x, z), pieces (kind, x, z, yaw)
+QUARTERS = [
+    ("North", "Shimal", [(-86, 62), (-24, 62), (30, 60), (-52, 112)],
+     [("drums", -70, 62, 0), ("cart", -14, 64, 90), ("water tank", 46, 58, 0), ("pallets", -30, 110, 0),
+      ("tyres", -90, 110, 0)]),
+    ("South", "Cenub", [(-36, -78), (8, -62), (40, -62), (-100, -62)],
+     [("rubble", -30, -104, 20), ("pallets", 2, -106, 0), ("generator", 40, -108, 0), ("drums", -84, -62, 0)]),
+    ("East", "Serq", [(84, 8), (84, -10), (62, 30), (110, -6)],
+     [("cart", 80, 32, 0), ("drums", 62, -44, 0), ("tyres", 62, 4, 0), ("pallets", 110, 6, 0)]),
+    ("West", "Qerb", [(-88, 4), (-62, 6), (-88, -40), (-64, -40)],
+     [("pallets", -88, -10, 0), ("generator", -110, 60, 90), ("rubble", -62, 60, 0), ("tyres", -110, -62, 0)]),
+]
+
+# police units (missions 7 and 8): where each parks and which way it faces
+POLICE_CAR = ((1.9, 1.4, 4.3), "Metal")
+POLICE_PLACES = [(0, 32, 0), (36, 0, 90), (-30, -2, 90)]
+
+# props that belong to one mission type: mission, kind, x, z, yaw (kinds of DECOR_KINDS or
+# MISSION_KINDS)
+MISSION_KINDS = {
+    "beacon": ((0.5, 1.4, 0.5), "Metal", [
+        ("Cube", (0, 0.6, 0), (0.18, 1.2, 0.18), "GunMetal", 0),
+        ("Sphere", (0, 1.3, 0), (0.4, 0.4, 0.4), "BeaconRed", 0)]),
+    "tent": ((3.6, 2.2, 3.0), "", [
+        ("Cube", (0, 1.0, 0), (3.6, 2.0, 3.0), "SupplyTent", 0),
+        ("Cube", (0, 2.1, 0), (3.8, 0.2, 3.2), "Sandbag", 0)]),
+    "barricade": ((3.2, 1.1, 0.5), "", [
+        ("Cube", (-1.2, 0.5, 0), (0.16, 1.0, 0.16), "GunWood", 0),
+        ("Cube", (1.2, 0.5, 0), (0.16, 1.0, 0.16), "GunWood", 0),
+        ("Cube", (0, 0.75, 0), (3.2, 0.22, 0.1), "BeaconRed", 0),
+        ("Cube", (0, 0.35, 0), (3.2, 0.22, 0.1), "PoliceCarWhite", 0)]),
+}
+MISSION_PROPS = [
+    (1, "tent", -36, 76, 0), (1, "drums", 36, 100, 0),
+    (2, "tent", 90, -60, 90), (2, "generator", 44, -76, 0),
+    (3, "barricade", -74, -50, 0), (6, "barricade", -75, 46.5, 0),
+    (4, "beacon", 66, 66, 0), (4, "beacon", 110, 66, 0), (4, "beacon", 66, 110, 0), (4, "beacon", 110, 110, 0),
+    (5, "rubble", -20, -58, 0),
+    (7, "barricade", 0, -30, 0), (8, "barricade", 0, -30, 0), (8, "cart", 22, -32, 0),
+]
+
+
+def prop_kind(kind):
+    return DECOR_KINDS.get(kind) or MISSION_KINDS[kind]
+
+
+def prop_radius(kind):
+    (sx, _, sz), _, _ = prop_kind(kind)
+    return math.hypot(sx, sz) / 2
+
+
+def quarter_places(slots, pieces):
+    """Every place a piece of the quarter can end up on: its slots and the places of the pieces
+    that move (those within the slot count)."""
+    return list(slots) + [(x, z) for _, x, z, _ in pieces[:len(slots)]]
+
+
+def prop_placements():
+    """Every (label, kind, x, z, missions) a prop can stand at; missions None means all."""
+    out = []
+    for qname, _, slots, pieces in QUARTERS:
+        places = quarter_places(slots, pieces)
+        movable = [kind for kind, *_ in pieces[:len(slots)]]
+        for kind in movable:
+            for x, z in places:
+                out.append((f"{qname} {kind} at {(x, z)}", kind, x, z, None))
+        for kind, x, z, _ in pieces[len(slots):]:
+            out.append((f"{qname} {kind} at {(x, z)}", kind, x, z, None))
+    (sx, sy, sz), _ = POLICE_CAR
+    for i, (x, z, _) in enumerate(POLICE_PLACES):
+        out.append((f"police car {i + 1} at {(x, z)}", "police car", x, z, {7, 8}))
+    for m, kind, x, z, _ in MISSION_PROPS:
+        out.append((f"mission {m} {kind} at {(x, z)}", kind, x, z, {m}))
+    return out
+
+
+def placement_size(kind):
+    if kind == "police car":
+        return POLICE_CAR[0]
+    return prop_kind(kind)[0]
+
+
+def check_props():
+    errors = []
+    for qname, _, slots, pieces in QUARTERS:
+        if len(pieces) < len(slots):
+            errors.append(f"quarter {qname}: fewer pieces than slots")
+    if len(POLICE_PLACES) < 3:
+        errors.append("the police missions need three places")
+    placements = prop_placements()
+    solids = building_boxes()
+    covers = cover_footprints()
+    inner = TOWN_HALF - 1
+    points = [(f"group {g} point {p}", p) for g, (_, _, _, pts) in enumerate(GROUPS) for p in pts]
+    points += [(f"barrel point {p}", p) for p in BARREL_POINTS] + [(f"UFO alert point {p}", p) for p in UFO_ALERT_POINTS]
+    spots = [(s[0], (s[1], s[2])) for s in SPOTS]
+
+    def circle(kind):
+        sx, _, sz = placement_size(kind)
+        return math.hypot(sx, sz) / 2
+
+    for label, kind, x, z, missions in placements:
+        r = circle(kind)
+        if abs(x) + r > inner - PROP_CLEARANCE or abs(z) + r > inner - PROP_CLEARANCE:
+            errors.append(f"{label} is too near the town wall")
+        for n, x0, x1, z0, z1, _ in solids:
+            dx, dz = max(x0 - x, 0, x - x1), max(z0 - z, 0, z - z1)
+            if math.hypot(dx, dz) < r + PROP_CLEARANCE:
+                errors.append(f"{label} closes the way by {n}")
+        for n, x0, x1, z0, z1 in covers:
+            dx, dz = max(x0 - x, 0, x - x1), max(z0 - z, 0, z - z1)
+            if math.hypot(dx, dz) < r + PROP_CLEARANCE:
+                errors.append(f"{label} closes the way by the {n}")
+        for n, (px, pz) in points:
+            if math.hypot(px - x, pz - z) < r + PROP_POINT_CLEARANCE:
+                errors.append(f"{label} stands on {n}")
+        for n, (px, pz) in spots:
+            if math.hypot(px - x, pz - z) < r + PROP_CLEARANCE:
+                errors.append(f"{label} stands at the foot of {n}")
+    # props that can be out at the same time keep the way open between them
+    for i, (la, ka, xa, za, ma) in enumerate(placements):
+        for lb, kb, xb, zb, mb in placements[i + 1:]:
+            if (xa, za) == (xb, zb) and ka != kb and ma is None and mb is None:
+                continue  # two kinds of one quarter trying the same place: only one stands there
+            together = ma is None or mb is None or (ma & mb)
+            if together and (xa, za) != (xb, zb) and math.hypot(xa - xb, za - zb) < circle(ka) + circle(kb) + PROP_CLEARANCE:
+                errors.append(f"{la} and {lb} close the way between them")
+    # no prop hides a spawn point from its mission's firing position or the player from a soldier there
+    for m, groups in MISSION_GROUPS.items():
+        fname, fx, fz, fh, _, _ = SPOTS[m - 1]
+        eye, aim = (fx, fh + EYE, fz), (fx, fh + AIM_HEIGHT, fz)
+        for label, kind, x, z, missions in placements:
+            if missions is not None and m not in missions:
+                continue
+            r = circle(kind)
+            h = placement_size(kind)[1]
+            box = (x - r, x + r, 0.0, h, z - r, z + r)
+            for g in groups:
+                for px, pz in GROUPS[g][3]:
+                    if segment_hits_box(eye, (px, TARGET_HEIGHT, pz), box):
+                        errors.append(f"mission {m}: {label} hides group {g} point {(px, pz)} from {fname}")
+                    elif segment_hits_box((px, SOLDIER_EYE, pz), aim, box):
+                        errors.append(f"mission {m}: {label} hides the player from group {g} point {(px, pz)}")
+    return sorted(set(errors))
+
+
+def prop_object(name, kind, x, z, yaw, id_=None, tag=None, active=None, size=None, parts=None):
+    """A prop standing on its origin: the collider and navigation box rise from the ground, the
+    drawn parts sit inside it."""
+    if size is None:
+        size, tag, parts = prop_kind(kind)
+    sx, sy, sz = size
+    box = {"center": [0, sy / 2, 0], "size": [sx, sy, sz]}
+    kids = [deco(f"{name} {mesh} {i + 1}", centre, psize, material, mesh=mesh, yaw=pyaw)
+            for i, (mesh, centre, psize, material, pyaw) in enumerate(parts)]
+    return obj(name, id=id_, pos=[x, 0, z], rot=[0, yaw, 0] if yaw else None, tag=tag or None, layer=PROP_LAYER,
+               active=active, comps=[comp("BoxCollider", **box), comp("NavMeshSource", area=1, **box)],
+               children=kids)
+
+
+def police_car(i, x, z, yaw):
+    size, tag = POLICE_CAR
+    sx, sy, sz = size
+    parts = [
+        ("Cube", (0, 0.45, 0), (sx, 0.9, sz), "PoliceCarBlue", 0),
+        ("Cube", (0, 0.92, 0), (sx * 1.01, 0.08, sz * 1.01), "PoliceCarWhite", 0),
+        ("Cube", (0, 1.15, -0.2), (sx * 0.88, 0.5, sz * 0.45), "Glass", 0),
+        ("Cube", (-0.3, 1.46, -0.2), (0.5, 0.14, 0.26), "BeaconRed", 0),
+        ("Cube", (0.3, 1.46, -0.2), (0.5, 0.14, 0.26), "BeaconBlue", 0),
+    ]
+    # parked out of sight until a police mission brings it to its place
+    return prop_object(f"Police Car {i + 1}", "police car", x, z, yaw, id_=f"policeCar{i}", tag=tag, active=False,
+                       size=size, parts=parts)
+
+
+def map_objects():
+    """The map object: the navigation rebuild and the variation, with each quarter's slot
+    markers and pieces, the police units and their places, and the mission props."""
+    fields = {"ChanegeLevel": True}
+    kids = []
+    for qname, prefix, slots, pieces in QUARTERS:
+        slot_ids = [f"{prefix}Slot{i}" for i in range(len(slots))]
+        piece_ids = [f"{prefix}Piece{i}" for i in range(len(pieces))]
+        fields[f"{prefix}_Point"] = slot_ids
+        fields[f"{prefix}_Detal"] = piece_ids
+        markers = [obj(f"Slot {i + 1}", id=sid, pos=[x, 0, z]) for i, ((x, z), sid) in enumerate(zip(slots, slot_ids))]
+        props = [prop_object(f"{kind.title()} {i + 1}", kind, x, z, yaw, id_=pid)
+                 for i, ((kind, x, z, yaw), pid) in enumerate(zip(pieces, piece_ids))]
+        kids.append(obj(f"{qname} Quarter", children=[obj("Slots", children=markers), obj("Pieces", children=props)]))
+    fields["Police_list"] = [f"policeCar{i}" for i in range(len(POLICE_PLACES))]
+    fields["Police_list_point"] = [f"policePlace{i}" for i in range(len(POLICE_PLACES))]
+    kids.append(obj("Police", children=[police_car(i, x, z, yaw) for i, (x, z, yaw) in enumerate(POLICE_PLACES)] +
+                    [obj(f"Police Place {i + 1}", id=f"policePlace{i}", pos=[x, 0, z])
+                     for i, (x, z, _) in enumerate(POLICE_PLACES)]))
+    mission_props = []
+    for i, (m, kind, x, z, yaw) in enumerate(MISSION_PROPS):
+        p = prop_object(f"Mission {m} {kind.title()} {i + 1}", kind, x, z, yaw)
+        p["components"].append(comp("IgnoreNaviaqtor", gameMission=m))
+        mission_props.append(p)
+    kids.append(obj("Mission Props", children=mission_props))
+    # after the level controller and the director, whose creation fixes the mission
+    return [obj("Map", id="map", comps=[comp("NavMeshEdit", navMeshSurface="navigation"), comp("RandoomMap", **fields)],
+                children=kids)]
+
+
+# ---------------------------------------------------------------------------------------------
+# Ambient sound: the wind bed, distant town sounds, the distant alarm and an engine starting
+# ---------------------------------------------------------------------------------------------
+TOWN_SOUNDS = ["audio/town_dog_bark.json", "audio/town_hammer.json", "audio/town_car_horn.json",
+               "audio/town_bell.json", "audio/town_shutter.json"]
+AMBIENT_PRIORITY = 220       # below every effect: the shot always finds a channel
+
+
+def ambient_objects():
+    alarm = obj("Distant Alarm", id="distantAlarm", comps=[
+        comp("AudioSource", clip="audio/town_alarm_distant.json", volume=0.5, playOnAwake=False,
+             priority=AMBIENT_PRIORITY)])
+    wind = comp("AudioEnvironment",
+                baseAudio={"mode": "FirstAsLoopOnly", "priority": AMBIENT_PRIORITY, "volume": 0.35,
+                           "JumpInRndSample": True, "clips": ["audio/wind_ambience.json"]},
+                indirectAudios=[{"tag": "alarm", "mode": "Once", "source": "distantAlarm"}])
+    town = comp("AudioEnvironment",
+                baseAudio={"mode": "Randomize", "priority": AMBIENT_PRIORITY, "volume": 0.45, "clips": TOWN_SOUNDS})
+    # a truck starting up somewhere by the depot as the mission begins
+    engine = obj("Engine Start", pos=[88, 1, -92], comps=[
+        comp("AudioSource", volume=0.7, playOnAwake=False, spatialBlend=0.6, minDistance=40, priority=AMBIENT_PRIORITY),
+        comp("StartingEngineAudio", startEngineAudio="audio/engine_start.json")])
+    return [obj("Ambience", id="ambience", comps=[wind], children=[alarm]), obj("Town Sounds", comps=[town]), engine]
+
+
+# ---------------------------------------------------------------------------------------------
+# Armoury: the rifle and badge tables, the shops, the preview rig and the armoury page
+# ---------------------------------------------------------------------------------------------
+# The rifle table (id = position). A mission pays 300-700 cash and 2-5 gold: the prices let a
+# player who wins every mission buy the next rifle every two to four missions, the unlock levels
+# (one level every seven missions) keep pace, and every rifle hits harder and holds more
+# (content/README.md has the arithmetic).
+# name, unlock level, price (cash), damage, magazine, fire rate, zoom-in speed, skin
+RIFLES = [
+    ("M24", 1, 0, 40, 6, 450, 480, "OliveDrab"),
+    ("Scout .308", 1, 1000, 50, 7, 456, 488, "CoyoteTan"),
+    ("Dune Hunter", 1, 1300, 58, 8, 461, 495, "DuneCamo"),
+    ("Viper SR", 2, 1500, 67, 9, 467, 503, "Woodland"),
+    ("Tiger .338", 2, 1700, 76, 10, 474, 510, "TigerStripe"),
+    ("Nightjar", 3, 1900, 86, 11, 480, 518, "Midnight"),
+    ("Glacier .300", 3, 2000, 100, 12, 487, 525, "Arctic"),
+    ("Golden Eagle", 4, 2200, 120, 12, 493, 533, "GoldLeaf"),
+]
+# The badge table (id = position = the badge model's index on every rifle): name, price (gold).
+BADGES = [("Gold Star", 8), ("Skull", 9), ("Red Flag", 10), ("Wings", 11), ("Crosshair", 12), ("Shield", 14)]
+PREVIEW_LAYER = 14           # only the armoury's camera draws it
+PREVIEW_AT = [0.0, -300.0, 0.0]   # far under the town, where no other camera looks
+PREVIEW_CAMERA_DISTANCE = 1.75    # from the rifle's middle in the rifle pose
+PREVIEW_CLOSE_DISTANCE = 0.2      # from the badge holder in the close-up
+PREVIEW_STAGE = [0.2, 0.17, 0.13, 1]
+SHOP_PAGE = [0.1, 0.085, 0.068, 1]
+SHOP_ROW = [0.17, 0.14, 0.11, 1]
+SHOP_INSET = [0.06, 0.05, 0.04, 1]
+SHOP_POPUP = [0.14, 0.115, 0.09, 1]
+# the page, in canvas units from the screen's centre: a 1400 x 1000 column that fits 4:3
+PAGE_LEFT, PAGE_RIGHT, PAGE_TOP, PAGE_BOTTOM = -700, 700, 500, -500
+LIST_RIGHT, LIST_TOP = 0, 360
+ROW_HEIGHT, ROW_GAP = 100, 7
+PREVIEW_HOLE = (30, 700, -40, 360)  # x0, x1, y0, y1: where the preview camera draws
+SKY_ROTATION = [0, 25, 80, 140, 200, 255, 310, 35, 165]  # degrees, by mission number
+PROP_LOOKS = {"container": ["ContainerBlue", "ContainerRust", "ContainerGreen", "ContainerGrey"],
+              "stall": ["GunWood", "StallRed", "StallTeal", "StallOchre"]}
+
+
+def rifle_icon(i):
+    return f"textures/rifles/rifle{i}.png"
+
+
+def badge_icon(i):
+    return f"textures/badges/badge{i}.png"
+
+
+def rifle_records():
+    return [{"ID": i, "UnlockLevel": unlock, "Name": name, "SaveName": name.replace(" ", ""), "Icon": rifle_icon(i),
+             "Damage": damage, "Magazine": mag, "FireRate": rate, "ZoomInSpeed": zoom, "Price": price,
+             "Skin": f"materials/skins/{skin}.json"}
+            for i, (name, unlock, price, damage, mag, rate, zoom, skin) in enumerate(RIFLES)]
+
+
+def badge_records():
+    return [{"ID": i, "Name": name, "Icon": badge_icon(i), "Price": price} for i, (name, price) in enumerate(BADGES)]
+
+
+def yaw_turn(v, deg):
+    """v turned about the vertical axis (left-handed, y up: +z towards +x for positive angles)."""
+    r = math.radians(deg)
+    return [v[0] * math.cos(r) + v[2] * math.sin(r), v[1], -v[0] * math.sin(r) + v[2] * math.cos(r)]
+
+
+def plus(a, b):
+    return [a[i] + b[i] for i in range(3)]
+
+
+def player_rifle():
+    """The rifle model of the player template, its holder and badges included."""
+    with open(os.path.join(CONTENT, PLAYER_TEMPLATE)) as f:
+        player = json.load(f)
+
+    def find(o):
+        if o.get("name") == "Rifle":
+            return o
+        for c in o.get("children", []):
+            if (r := find(c)):
+                return r
+    rifle = find(player)
+    if rifle is None:
+        raise SystemExit(f"{PLAYER_TEMPLATE} has no Rifle")
+    return rifle
+
+
+def preview_copy(o):
+    """A drawn-only copy of the player's rifle for the preview: on the preview layer, its ids
+    prefixed, without effects and empty points."""
+    kids = [preview_copy(c) for c in o.get("children", [])
+            if c.get("components") and all(x["type"] in ("MeshFilter", "MeshRenderer") for x in c["components"])
+            or c.get("children")]
+    out = {k: v for k, v in o.items() if k not in ("children", "id")}
+    out["layer"] = PREVIEW_LAYER
+    if "id" in o:
+        out["id"] = "shopRifle" + o["id"][0].upper() + o["id"][1:]
+    if kids:
+        out["children"] = kids
+    return out
+
+
+def preview_rig():
+    """The preview rifle with its skin slot, holder and two poses, and the camera that looks at
+    its badge side (the sun lights that side)."""
+    rifle = player_rifle()
+    badge_ids = [c["id"] for c in next(c for c in rifle["children"] if c.get("id") == "badgeHolder")["children"]
+                 if c.get("id", "").startswith("badge")]
+    model = preview_copy(rifle)
+    model["name"] = "Model"
+    model["transform"] = {}
+    yaw = 168.0  # the badge side faces +x, towards the sun and the camera, the muzzle a little nearer
+    cam_at = plus(PREVIEW_AT, [PREVIEW_CAMERA_DISTANCE, 0.05, 0.0])
+    middle = [0.0, 0.0, 0.24]         # the rifle's middle, stock to muzzle
+    holder = [-0.036, 0.0, 0.08]      # the badge holder's face
+    gun_at = plus(PREVIEW_AT, [-v for v in yaw_turn(middle, yaw)])
+    close_yaw = 162.0                 # a little turned, so the badge reads as a relief
+    close_at = plus(plus(cam_at, [-PREVIEW_CLOSE_DISTANCE, 0.0, 0.0]), [-v for v in yaw_turn(holder, close_yaw)])
+    rig = obj("Armoury Preview Rifle", id="shopRifle", pos=gun_at, rot=[0, yaw, 0], children=[model], comps=[
+        comp("LookShopModel", GunPosition=r2(gun_at), GunRotation=[0, yaw, 0], CustomPosition=r2(close_at),
+             CustomRotation=[0, close_yaw, 0]),
+        comp("StoreModel", _meshRender="shopRifleReceiver", SkinParts=["shopRifleStock", "shopRifleHandguard"]),
+        comp("StoreBadge", BadgeParrent="shopRifleBadgeHolder",
+             BadgeItems=["shopRifle" + b[0].upper() + b[1:] for b in badge_ids])])
+    camera = obj("Armoury Camera", id="shopCamera", pos=cam_at, rot=[0, -90, 0], comps=[
+        comp("Camera", enabled=False, fieldOfView=28, nearClipPlane=0.05, farClipPlane=20, clearFlags="SolidColor",
+             backgroundColor=PREVIEW_STAGE[:3], cullingMask=1 << PREVIEW_LAYER, depth=60)])
+    return [rig, camera]
+
+
+def shop_objects():
+    """The two shops, the armoury page's switch and the shop sounds; the sky's turn per mission."""
+    guns = comp("GunsShop", cid="gunsShop", StoreModel="shopRifle", _CharacterEvent="sniper/characterEvent",
+                Damage="statDamage", Magazine="statMagazine", FireRate="statFireRate", ZoomInSpeed="statZoom",
+                _GunList=rifle_records(), GunsButton=[f"rifleRow{i}" for i in range(len(RIFLES))],
+                PurchaseFailedPanel="rifleFailed", PurchaseSucces="rifleBought", _audioSource="shopAudio",
+                ButtonSound="audio/ui_click.json", SuccesSound="audio/purchase_success.json",
+                FailedSound="audio/purchase_failed.json", EquipSound="audio/equip.json",
+                PreviewName="previewRifleName", PurchasedName="rifleBoughtName", CashNumber="armouryCash")
+    badges = comp("BadgeShop", cid="badgeShop", _StoreBadge="shopRifle", _BadgeList=badge_records(),
+                  _BadgeButton=[f"badgeRow{i}" for i in range(len(BADGES))],
+                  PurchaseFailedPanel="badgeFailed", PurchaseSucces="badgeBought", _audioSource="shopAudio",
+                  ButtonSound="audio/ui_click.json", SuccesSound="audio/purchase_success.json",
+                  FailedSound="audio/purchase_failed.json", EquipSound="audio/equip.json",
+                  PreviewName="previewBadgeName", PurchasedName="badgeBoughtName", GoldNumber="armouryGold")
+    armoury = comp("ArmouryPanel", cid="armoury", Page="armouryPage", Briefing="startPanel",
+                   RiflePage="riflePage", BadgePage="badgePage",
+                   Popups=["rifleBought", "rifleFailed", "badgeBought", "badgeFailed"],
+                   RifleTab="rifleTab", BadgeTab="badgeTab", TabOn=GOLD, TabOff=[0.3, 0.26, 0.21, 1],
+                   _gunShop="gunsShop", _badgeShop="badgeShop", _lookShopModel="shopRifle",
+                   CashNumber="armouryCash", GoldNumber="armouryGold")
+    shop = obj("Shop", id="shop", comps=[
+        guns, badges, armoury, comp("AudioSource", cid="shopAudio", playOnAwake=False, volume=0.8)])
+    sky = obj("Sky Rotation", comps=[comp("SkyBoxRotation", SkyRotate=SKY_ROTATION)])
+    return [shop, sky] + preview_rig()
+
+
+def span(x0, x1, y0, y1):
+    """A rectangle in canvas units from the screen's centre."""
+    return at((0.5, 0.5), ((x0 + x1) / 2, (y0 + y1) / 2), (x1 - x0, y1 - y0))
+
+
+def backdrop():
+    """The page's background around the preview hole, edge to edge at any screen width."""
+    x0, x1, y0, y1 = PREVIEW_HOLE
+    o = 2  # the bands reach this far over the hole, so no pixel of the town shows at its edge
+    mid, h = (y0 + y1) / 2, y1 - y0
+    parts = [("Top", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 540 - y1 + o))),
+             ("Bottom", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 540 + y0 + o))),
+             ("Left", rect((0, 0.5), (0.5, 0.5), (0, 0.5), (0, mid), (x0 + o, h))),
+             ("Right", rect((0.5, 0.5), (1, 0.5), (1, 0.5), (0, mid), (-x1 + o, h)))]
+    return node("Backdrop", STRETCH, children=[image(n, layout, SHOP_PAGE, raycast=True) for n, layout in parts])
+
+
+def hidden_text(name, layout, txt, id_):
+    """A dim line that the shop shows when it applies."""
+    return node(name, layout, comp("Text", text=txt, fontSize=34, alignment="MiddleLeft", color=DIM, wrap=True),
+                id=id_, active=False)
+
+
+def equipped_mark(line, id_):
+    """The equipped rifle's or badge's mark: a button that does nothing, drawn as a gold label."""
+    return node("Equipped", at((0, 0), (line[0], 6), (line[1] - line[0], 46), (0, 0)),
+                comp("Image", color=[0, 0, 0, 0], raycastTarget=False), comp("Button"), id=id_, active=False,
+                children=[
+                    image("Tick", at((0, 0.5), (0, 0), (30, 30), (0, 0.5)), GOLD, "shape:circle"),
+                    text("Label", at((0, 0.5), (42, 0), (line[1] - line[0] - 42, 46), (0, 0.5)), "EQUIPPED", size=34,
+                         bold=True, color=GOLD, align="MiddleLeft")])
+
+
+def coin(colour, size=40):
+    return image("Coin", at((0, 0.5), (14, 0), (size, size), (0, 0.5)), colour, "shape:circle")
+
+
+def padlock():
+    return node("Padlock", at((0, 0.5), (0, 0), (40, 48), (0, 0.5)), children=[
+        image("Shackle", at((0.5, 1), (0, 0), (28, 28), (0.5, 1)), DIM, "shape:ring", thickness=5),
+        image("Body", at((0.5, 0), (0, 0), (40, 30), (0.5, 0)), DIM, "shape:rounded")])
+
+
+def row_frame(name, i, key, y, icon_size, kids, comp_):
+    """A row of the list: the whole row previews when tapped; an icon at its left."""
+    layout = at((0.5, 0.5), ((PAGE_LEFT + LIST_RIGHT) / 2, y - ROW_HEIGHT / 2), (LIST_RIGHT - PAGE_LEFT, ROW_HEIGHT))
+    icon = image("Icon", at((0, 0.5), (10, 0), icon_size, (0, 0.5)), [1, 1, 1, 1], "", id_=f"{key}Row{i}Icon")
+    return node(name, layout, comp("Image", color=SHOP_ROW, sprite="shape:rounded", raycastTarget=True),
+                comp("Button", cid=f"{key}Row{i}Tap"), comp_, id=f"{key}Row{i}", children=[icon] + kids)
+
+
+def rifle_row(i):
+    name, unlock, price, *_ = RIFLES[i]
+    y = LIST_TOP - i * (ROW_HEIGHT + ROW_GAP)
+    k = f"rifleRow{i}"
+    line = (240, 516)
+    kids = [
+        text("Name", at((0, 1), (line[0], -6), (line[1] - line[0], 48), (0, 1)), name, size=36, bold=True,
+             align="MiddleLeft", id_=f"{k}Name"),
+        node("Lock", at((0, 0), (line[0], 8), (line[1] - line[0], 44), (0, 0)), id=f"{k}Lock", active=False,
+             children=[padlock()]),
+        hidden_text("Lock Text", at((0, 0), (line[0] + 52, 6), (line[1] - line[0] - 52, 46), (0, 0)),
+                    f"Level {unlock}", f"{k}LockText"),
+        equipped_mark(line, f"{k}Equipped"),
+        node("Rent Panel", at((0, 0), (line[0], 6), (10, 10), (0, 0)), id=f"{k}RentPanel", active=False),
+        button("Rent", at((1, 0.5), (-8, 0), (10, 10), (1, 0.5)), "", [0, 0, 0, 0], [], id_=f"{k}Rent"),
+        button("Buy", at((1, 0.5), (-6, 0), (176, 98), (1, 0.5)), "", CASH, [], id_=f"{k}Buy", children=[
+            node("Price Panel", STRETCH, id=f"{k}PricePanel", children=[
+                coin([0.06, 0.12, 0.05, 0.9], 30),
+                text("Price", at((1, 0.5), (-12, 0), (124, 60), (1, 0.5)), str(price), size=38, bold=True,
+                     color=[0.06, 0.12, 0.05, 1], shadow=False, align="MiddleRight", id_=f"{k}Price")])]),
+        button("Equip", at((1, 0.5), (-6, 0), (176, 98), (1, 0.5)), "EQUIP", [0.86, 0.8, 0.68, 1], [],
+               id_=f"{k}Equip", size=38),
+    ]
+    row = comp("GunsButton", MainIcon=f"{k}Icon", PricePanel=f"{k}PricePanel", RentPanel=f"{k}RentPanel",
+               UnlockIcon=f"{k}Lock", UnlockText=f"{k}LockText", PriceText=f"{k}Price", Name=f"{k}Name",
+               ListButton=f"{k}Tap", Buy=f"{k}Buy", Eguip=f"{k}Equip", Rent=f"{k}Rent", Eguipped=f"{k}Equipped")
+    return row_frame(f"Rifle {i} {name}", i, "rifle", y, (220, 84), kids, row)
+
+
+def badge_row(i):
+    name, price = BADGES[i]
+    y = LIST_TOP - i * (ROW_HEIGHT + ROW_GAP)
+    k = f"badgeRow{i}"
+    line = (120, 516)
+    kids = [
+        text("Name", at((0, 1), (line[0], -6), (line[1] - line[0], 48), (0, 1)), name, size=36, bold=True,
+             align="MiddleLeft", id_=f"{k}Name"),
+        equipped_mark(line, f"{k}Equipped"),
+        button("Buy", at((1, 0.5), (-6, 0), (176, 98), (1, 0.5)), "", GOLD, [], id_=f"{k}Buy", children=[
+            node("Price Panel", STRETCH, id=f"{k}PricePanel", children=[
+                coin([0.2, 0.13, 0.03, 0.9], 30),
+                text("Price", at((1, 0.5), (-12, 0), (124, 60), (1, 0.5)), str(price), size=38, bold=True,
+                     color=[0.2, 0.13, 0.03, 1], shadow=False, align="MiddleRight", id_=f"{k}Price")])]),
+        button("Equip", at((1, 0.5), (-6, 0), (176, 98), (1, 0.5)), "EQUIP", [0.86, 0.8, 0.68, 1], [],
+               id_=f"{k}Equip", size=38),
+    ]
+    row = comp("BadgeButton", MainIcon=f"{k}Icon", PricePanel=f"{k}PricePanel", PriceText=f"{k}Price",
+               Name=f"{k}Name", ListButton=f"{k}Tap", Buy=f"{k}Buy", Eguip=f"{k}Equip", Eguipped=f"{k}Equipped")
+    return row_frame(f"Badge {i} {name}", i, "badge", y, (84, 84), kids, row)
+
+
+def stat_line(label, y, id_):
+    x0, x1, _, _ = PREVIEW_HOLE
+    return node(label.title(), span(x0, x1, y - 64, y), children=[
+        image("Back", STRETCH, SHOP_INSET, "shape:rounded"),
+        text("Label", at((0, 0.5), (20, 0), (330, 56), (0, 0.5)), label, size=34, color=DIM, align="MiddleLeft"),
+        text("Value", at((1, 0.5), (-20, 0), (300, 60), (1, 0.5)), "", size=42, bold=True, align="MiddleRight",
+             id_=id_)])
+
+
+def popup(name, id_, title, colour, name_id, hint):
+    kids = [text("Title", at((0.5, 1), (0, -34), (760, 80), (0.5, 1)), title, size=58, bold=True, color=colour)]
+    if name_id:
+        kids.append(text("Name", at((0.5, 1), (0, -122), (760, 64), (0.5, 1)), "", size=46, bold=True,
+                         id_=name_id))
+    kids += [text("Hint", at((0.5, 1), (0, -196), (760, 50), (0.5, 1)), hint, size=34, color=DIM),
+             button("OK", at((0.5, 0), (0, 30), (300, 100), (0.5, 0)), "OK", GOLD, [call(id_, "SetActive", False)])]
+    trim = image("Trim", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 8)), colour)
+    body = image("Window", at((0.5, 0.5), (0, 0), (840, 440)), SHOP_POPUP, raycast=True, children=[trim] + kids)
+    return image(name, STRETCH, [0, 0, 0, 0.6], id_=id_, active=False, raycast=True, children=[body])
+
+
+def armoury_page():
+    x0, x1, y0, y1 = PREVIEW_HOLE
+    header_y = (LIST_TOP + 20, PAGE_TOP)
+    hy = (header_y[0] + header_y[1]) / 2
+    tab = lambda name, id_, x, method: button(
+        name, span(x, x + 230, header_y[0], header_y[0] + 100), name.upper(), [0.3, 0.26, 0.21, 1],
+        [call("shop", method)], id_=id_, size=38)
+    balance_box = lambda name, x, w, colour, id_: node(
+        name, span(x, x + w, header_y[0] + 4, header_y[0] + 96),
+        comp("Image", color=SHOP_INSET, sprite="shape:rounded", raycastTarget=False),
+        comp("SlideNumbger", cid=id_, numberText=id_ + "Text"), children=[
+            coin(colour, 40),
+            text("Amount", at((1, 0.5), (-16, 0), (w - 80, 70), (1, 0.5)), "0", size=44, bold=True,
+                 align="MiddleRight", id_=id_ + "Text")])
+    header = [
+        text("Title", span(PAGE_LEFT, PAGE_LEFT + 290, header_y[0], header_y[1]), "ARMOURY", size=56, bold=True,
+             color=GOLD, align="MiddleLeft"),
+        tab("Rifles", "rifleTab", -400, "ShowRifles"),
+        tab("Badges", "badgeTab", -150, "ShowBadges"),
+        balance_box("Gold", 100, 176, GOLD, "armouryGold"),
+        balance_box("Cash", 288, 240, CASH, "armouryCash"),
+        button("Back", span(540, PAGE_RIGHT, header_y[0], header_y[0] + 100), "BACK", [0.86, 0.8, 0.68, 1],
+               [call("shop", "Close")], id_="armouryBack", size=38),
+    ]
+    stats = [stat_line("DAMAGE", -130, "statDamage"), stat_line("MAGAZINE", -202, "statMagazine"),
+             stat_line("FIRE RATE", -274, "statFireRate"), stat_line("ZOOM SPEED", -346, "statZoom")]
+    rifle_page = node("Rifle Page", STRETCH, id="riflePage", children=[rifle_row(i) for i in range(len(RIFLES))] + [
+        text("Rifle Name", span(x0, x1, -118, -46), "", size=50, bold=True, color=GOLD, id_="previewRifleName"),
+        *stats,
+        text("Hint", span(x0, x1, PAGE_BOTTOM, -420), "Tap a rifle to look at it.", size=34, color=DIM)])
+    badge_page = node("Badge Page", STRETCH, id="badgePage", active=False,
+                      children=[badge_row(i) for i in range(len(BADGES))] + [
+        text("Badge Name", span(x0, x1, -118, -46), "", size=50, bold=True, color=GOLD, id_="previewBadgeName"),
+        text("About", span(x0, x1, -290, -140), "Worn on the side of your rifle in every mission. Looks only.",
+             size=36, color=INK)])
+    preview = node("Preview", span(x0, x1, y0, y1), comp("ShopPreviewView", previewCamera="shopCamera"))
+    popups = [popup("Rifle Bought", "rifleBought", "PURCHASED", GOLD, "rifleBoughtName", "Equip it from its row."),
+              popup("Rifle Failed", "rifleFailed", "NOT ENOUGH CASH", RED, None, "Win missions to earn more."),
+              popup("Badge Bought", "badgeBought", "PURCHASED", GOLD, "badgeBoughtName", "Equip it from its row."),
+              popup("Badge Failed", "badgeFailed", "NOT ENOUGH GOLD", RED, None, "Win missions to earn more.")]
+    page = node("Armoury", STRETCH, id="armouryPage", active=False,
+                children=[backdrop(), preview] + header + [rifle_page, badge_page] + popups)
+    return obj("Armoury Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=22)], children=[page])
+
+
+def armoury_objects():
+    return shop_objects() + [armoury_page()]
+
+
+# ---------------------------------------------------------------------------------------------
 # Entry
 # ---------------------------------------------------------------------------------------------
 
@@ -1074,7 +1682,7 @@ def count_objects(objs):
 
 
 def main(argv):
-    errors = check_level()
+    errors = check_level() + check_props()
     if errors:
         for e in errors:
             print("level:", e, file=sys.stderr)
@@ -1082,7 +1690,7 @@ def main(argv):
     if "--check" in argv:
         print("level checks pass")
         return 0
-    objs = world_objects() + mission_objects() + ui_objects()
+    objs = world_objects() + mission_objects() + map_objects() + ui_objects() + armoury_objects() + ambient_objects()
     with open(os.path.join(CONTENT, "animators", "soldier_alarm.json"), "w") as f:
         json.dump(alarm_animator(), f, indent=2)
         f.write("\n")

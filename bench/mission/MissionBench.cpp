@@ -32,9 +32,8 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/RegisterGameTypes.h"
+#include "game/Boot.h"
 #include "game/ai/StateController.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/MissionRunner.h"
@@ -120,12 +119,11 @@ struct Run {
     sl::AppConfig config;
     config.seed = seed;
     app = std::make_unique<sl::Application>(config);
-    sl::ServicesOptions services;
-    services.fetchRemoteConfig = false;
-    std::string error;
-    sl::ServicesBootstrap::Install(*app, services, &error);
-    sl::Content::Install(sl::Paths::ContentDir());
-    sl::PlayerPrefs::HasKey("FIRSTTIMEOPENING");
+    sl::game::BootOptions boot;
+    boot.contentDir = sl::Paths::ContentDir();
+    boot.services.fetchRemoteConfig = false;
+    boot.loadFirstScene = false;  // each phase sets up its own world
+    sl::game::Boot(*app, boot);
   }
   ~Run() {
     app->world().Clear();
@@ -271,7 +269,6 @@ int main(int argc, char** argv) {
   Options o;
   if (!Parse(argc, argv, o)) return 2;
   sl::Paths::SetContentDir(o.content);
-  sl::game::RegisterGameTypes();
 
   nlohmann::json results;
   Series mission;

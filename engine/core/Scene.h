@@ -14,6 +14,7 @@ class Scene {
   const std::string& name() const { return name_; }
   // -1 for scenes outside the scene list (the persistent scene, scenes built in code).
   int buildIndex() const { return buildIndex_; }
+  // False while it is being replaced, and for a scene whose load failed.
   bool isLoaded() const { return loaded_; }
   std::vector<GameObject*> GetRootGameObjects() const;
   int rootCount() const;

@@ -309,12 +309,13 @@ void World::EndOfFrame() {
     if (!first.op || first.op->activating_) {
       PendingLoad load = first;
       loads_.erase(loads_.begin());
-      bool ok = LoadNow(load.name);
+      bool loaded = LoadNow(load.name);
       if (load.op) {
         load.op->progress_ = 1.0f;
         load.op->done_ = true;
+        load.op->failed_ = !loaded;
       }
-      if (!ok && loadFailed) loadFailed(load.name);
+      if (!loaded && loadFailed) loadFailed(load.name);
     }
   }
 }
@@ -367,6 +368,8 @@ bool World::LoadNow(const std::string& name) {
   } else {
     Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings.");
   }
+  // A scene that failed to load says so to everyone who sees it loaded.
+  active_->loaded_ = ok;
   // Objects that still point at the old scene (none should) move to the new one.
   for (auto& o : objects_)
     if (o && o->scene_ == old.get()) o->scene_ = active_.get();

@@ -76,7 +76,8 @@ class World {
   void DestroyNow(Object* obj);
   void DestroyObjectTree(GameObject* go);
   void Compact();
-  // False when the scene could not be built (its errors are logged).
+  // Replaces the active scene by the scene `name`; false when it did not load (its errors are
+  // logged).
   bool LoadNow(const std::string& name);
 
   std::unique_ptr<Scene> active_;

@@ -12,7 +12,8 @@ void RegisterNavigationTypes() {
   r.Register<NavMeshSource>();
   r.Register<NavMeshSurface>();
   r.Register<NavMeshAgent>();
-  ContentFieldKinds::RegisterRef<NavMeshAgent>();  // fields of other components may refer to it
+  ContentFieldKinds::RegisterRef<NavMeshAgent>();  // fields of other components may refer to them
+  ContentFieldKinds::RegisterRef<NavMeshSurface>();
 }
 
 }  // namespace sl

@@ -21,6 +21,8 @@ PrefsStore& PlayerPrefs::Store() {
 
 PrefsStore* PlayerPrefs::OpenStore() { return gStore; }
 
+void PlayerPrefs::Open() { Store(); }
+
 void PlayerPrefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
 void PlayerPrefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }

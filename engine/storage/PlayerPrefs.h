@@ -2,7 +2,7 @@
 // The game's saved settings: static typed access to one store of int, float and string values
 // kept in "prefs.db" in the data folder. Reads come from memory; writes reach the file in one
 // transaction at the end of every frame that wrote something, and on pause and quit (through
-// PlayerPrefsSystem, created on first use). With no Application running, Save() commits.
+// PlayerPrefsSystem, created when the store opens). With no Application running, Save() commits.
 // Main thread only.
 #include <string>
 
@@ -12,6 +12,10 @@ class PrefsStore;
 
 class PlayerPrefs {
  public:
+  // Opens the store of the data folder in use now, recovering it as PrefsStore describes (a
+  // corrupt file is moved aside), so that this happens before the first frame rather than at
+  // the first read. Any other call opens it too; nothing happens while it is open.
+  static void Open();
   // Writing replaces the key's value and its kind.
   static void SetInt(const std::string& key, int value);
   static void SetFloat(const std::string& key, float value);

@@ -40,6 +40,16 @@ void CharacterEvent::Update() {
   if (to.sqrMagnitude() > 1e-8f) transform()->SetRotation(Quaternion::LookRotation(to));
 }
 
+Renderer* CharacterEvent::RifleRenderer() {
+  if (!_meshRender)
+    for (Renderer* r : GetComponentsInChildren<Renderer>(true))
+      if (r->gameObject()->name() == kRifleProp) {
+        _meshRender = r;
+        break;
+      }
+  return _meshRender.get();
+}
+
 void CharacterEvent::ChangePlayer() {
   if (GameManager::isGameOver) return;
   LevelView* view = GameController::Get<LevelView>();

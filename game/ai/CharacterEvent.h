@@ -21,12 +21,17 @@ class CharacterEvent : public Component, public IntroCharacter {
  public:
   static constexpr float kDefaultPositionDelay = 0.5f;  // [Units: s]
   static constexpr int kPlayerLayer = 11;
+  static constexpr const char* kRifleProp = "Rifle";  // the prop of the character template
 
   ObjectRef<Animator> anim;                      // this character's, taken before the first frame
   ObjectRef<Transform> Target;                   // what to face; none takes the player's model
   bool lookat = false;                           // face Target every frame
   ObjectRef<StartAnimation> _StartAnimation;     // put back at the mission's pose after a hand-back
-  ObjectRef<Renderer> _meshRender;               // the character's rifle (the shops give it the skin)
+  ObjectRef<Renderer> _meshRender;               // the character's rifle (the weapon shop gives it the skin)
+
+  // The rifle's renderer: _meshRender, else (taken into it) the renderer of the character's
+  // "Rifle" prop once the body is built; nullptr when the character carries none.
+  Renderer* RifleRenderer();
 
   // Switches the level camera off and gives the player back its cameras, HUD and ray layer.
   // Once the game is over it does nothing, so a late event never undoes a death or failure view.

@@ -29,16 +29,21 @@
 #include "game/ai/HealthBillboardManager.h"
 #include "game/ai/HearDecision.h"
 #include "game/ai/IdleStarter.h"
+#include "game/ai/IgnoreNaviaqtor.h"
 #include "game/ai/LookCordinat.h"
 #include "game/ai/LookDecision.h"
 #include "game/ai/MapVariation.h"
+#include "game/ai/NavMeshCleaner.h"
+#include "game/ai/NavMeshEdit.h"
 #include "game/ai/NearEnemy.h"
 #include "game/ai/PatrolAction.h"
+#include "game/ai/RandoomMap.h"
 #include "game/ai/ReachedPointDecision.h"
 #include "game/ai/ReloadAction.h"
 #include "game/ai/ReturnToCoverAction.h"
 #include "game/ai/SearchAction.h"
 #include "game/ai/ShotTracer.h"
+#include "game/ai/SpawnPointGizmo.h"
 #include "game/ai/SpotFocusAction.h"
 #include "game/ai/State.h"
 #include "game/ai/StateController.h"
@@ -65,6 +70,11 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<ShotTracer>();
   ContentFieldKinds::RegisterObjectType<CharacterEvent>();
   ContentFieldKinds::RegisterObjectType<LookCordinat>();
+  ContentFieldKinds::RegisterObjectType<RandoomMap>();
+  ContentFieldKinds::RegisterObjectType<NavMeshEdit>();
+  ContentFieldKinds::RegisterObjectType<IgnoreNaviaqtor>();
+  ContentFieldKinds::RegisterObjectType<SpawnPointGizmo>();
+  ContentFieldKinds::RegisterObjectType<NavMeshCleaner>();
   RegisterInterfaceRef<MapVariation>("map variation (RandoomMap)");
 
   auto& r = TypeRegistry::Instance();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Profiler.h"
@@ -17,12 +18,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/bot/BotArmoury.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
+#include "game/mission/StartCountdown.h"
+#include "game/mission/TPSBundleTimeTrial.h"
 #include "game/scenes/MainMenu_Korvid.h"
+#include "game/shop/ArmouryPanel.h"
 #include "game/weapon/PlayerShooting.h"
 #include "game/weapon/SniperScriptLPFP.h"
+#include "game/weapon/TargetScript.h"
 
 namespace sl::game {
 
@@ -39,22 +45,41 @@ float AngularRadius(const Collider* zone, const Vector3& from) {
   return Mathf::Rad2Deg * std::atan(r / d);
 }
 
-constexpr float kPanelDelay = 1.0f;     // a person reads a panel before tapping
-constexpr float kClaimAfterReward = 5.0f;  // the count-ups run after the reward
-constexpr float kClaimAnyway = 25.0f;
-constexpr float kLowHealth = 45.0f;
+// The zone the bot aims at by default: the chest, else the head.
+const Collider* AimZone(const BotTarget& t) { return t.chest.get() ? t.chest.get() : t.head.get(); }
+
+constexpr uint64_t kStreamSalt = 0x5eedb07ULL;  // keeps the bot's stream apart from the game's seed
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(float skill, uint64_t seed) : skill_(BotSkill::FromSkill(skill)), rng_(seed ^ 0x5eedb07ULL) {
+AutoPlayer::AutoPlayer(float skill, uint64_t seed)
+    : skill_(BotSkill::FromSkill(skill)), rng_(seed ^ kStreamSalt), gainX_(tuning_.initialGainX), gainY_(tuning_.initialGainY) {
   DrawAimError();
 }
 
-void AutoPlayer::SetPhase(const std::string& p) {
+const char* AutoPlayer::PhaseName(BotPhase p) {
+  switch (p) {
+    case BotPhase::Idle: return "idle";
+    case BotPhase::Menu: return "menu";
+    case BotPhase::StartPanel: return "start panel";
+    case BotPhase::Armoury: return "armoury";
+    case BotPhase::OpeningView: return "opening view";
+    case BotPhase::Play: return "play";
+    case BotPhase::CutAway: return "cut away";
+    case BotPhase::CompletePanel: return "complete panel";
+    case BotPhase::FailedPanel: return "failed panel";
+    case BotPhase::TrialStart: return "time trial start";
+    case BotPhase::TimeTrial: return "time trial";
+  }
+  return "?";
+}
+
+void AutoPlayer::SetPhase(BotPhase p) {
   if (p == phase_) return;
-  if (trace_) Debug::Log("bot: " + p + " (" + std::to_string(Time::unscaledTime) + " s)");
+  if (trace_) Debug::Log(std::string("bot: ") + PhaseName(p) + " (" + std::to_string(Time::unscaledTime) + " s)");
   phase_ = p;
   phaseTime_ = 0.0f;
+  retapAt_ = 0.0f;
   boughtThisPanel_ = false;
   rewardSeen_ = -1.0f;
 }
@@ -66,7 +91,8 @@ void AutoPlayer::OnSceneLoaded(Scene&) {
   seenAge_ = 1.0f;
   hasTarget_ = false;
   lastValid_ = false;
-  SetPhase("idle");
+  armouryVisited_ = false;
+  SetPhase(BotPhase::Idle);
   hands_.ReleaseAll();
 }
 
@@ -82,12 +108,12 @@ SniperScriptLPFP* AutoPlayer::FindRifle() {
   // An inactive one may be a stored copy while the live one is elsewhere: look again now and then.
   if (Time::frameCount < rifleLook_) return r;
   rifle_ = BotEyes::Rifle();
-  rifleLook_ = Time::frameCount + 15;
+  rifleLook_ = Time::frameCount + tuning_.rifleLookFrames;
   return rifle_.get();
 }
 
 const std::vector<BotTarget>& AutoPlayer::Seen(bool fresh) {
-  if (fresh || seenAge_ >= 0.25f) {
+  if (fresh || seenAge_ >= tuning_.seenRefresh) {
     seen_ = BotEyes::Targets();
     seenAge_ = 0.0f;
   }
@@ -106,88 +132,191 @@ void AutoPlayer::EndFrame() {
   Play(mission, dt);
 }
 
-bool AutoPlayer::Panels(const MissionState& mission) {
-  LevelController_Korvid* lc = mission.level;
-  if (!lc) {
-    // The menu: its play button leads to the game scene.
-    MainMenu_Korvid* menu = FindObjectOfType<MainMenu_Korvid>();
-    if (!menu) return false;
-    SetPhase("menu");
-    Button* play = menu->StartButton.get();
-    if (play && play->gameObject()->activeInHierarchy() && play->IsInteractable() && phaseTime_ > kPanelDelay &&
-        hands_.TapButton(play))
-      phaseTime_ = -5.0f;
-    return true;
-  }
-  // The rate prompt covers the panels: "later".
-  if (phaseTime_ > kPanelDelay && !hands_.tapBusy() && Time::frameCount % 20 == 0)
-    if (Button* later = BotEyes::ButtonCallingWith("RateClick", false)) {
-      if (trace_) Debug::Log("bot: answers the rate prompt later");
-      hands_.TapButton(later);
-      return true;
+bool AutoPlayer::TimeTrials() {
+  auto* countdown = FindObjectOfType<StartCountdown>();
+  auto* trial = countdown ? countdown->GetComponent<TPSBundleTimeTrial>() : nullptr;
+  if (!trial) return false;
+  bool running = countdown->enabled() || (trial->enabled() && (trial->isTimerRunning || trial->startPending()));
+  if (running) {
+    if (!trialRunning_) {
+      SetPhase(BotPhase::TimeTrial);
+      trialCleared_.clear();
     }
+    trialRunning_ = true;
+    // A person remembers which targets of the run are done, though they rise again.
+    if (trial->isTimerRunning)
+      for (TargetScript* plate : FindObjectsOfType<TargetScript>())
+        if ((plate->isHit || plate->dead) &&
+            std::find(trialCleared_.begin(), trialCleared_.end(), plate->GetInstanceID()) == trialCleared_.end())
+          trialCleared_.push_back(plate->GetInstanceID());
+    return false;
+  }
+  if (trialRunning_) {
+    trialRunning_ = false;
+    ++trialsRun_;
+    Debug::Log("bot: time trial " + std::to_string(trialsRun_) + " in " + TPSBundleTimeTrial::Label(trial->totalTime) +
+               " s, best " + trial->bestTimeLabel + ", perfect " + trial->perfectTimeLabel);
+  }
+  if (trialsRun_ >= trialsWanted_) {
+    trialsDoneFor_ += Time::unscaledDeltaTime;
+    if (trialsDoneFor_ > tuning_.stopAfterTrials) Application::Quit();
+    return false;
+  }
+  SetPhase(BotPhase::TrialStart);
+  hands_.ReleaseAll();
+  if (phaseTime_ > tuning_.readSeconds && !waitingToLeave() && !hands_.tapBusy())
+    if (Button* start = BotEyes::ButtonCalling("Restart"); start && hands_.TapButton(start))
+      LeaveAfterTap(tuning_.retapTrial);
+  return true;
+}
+
+bool AutoPlayer::ClearedInTrial(const BotTarget& t) const {
+  return trialRunning_ && t.practice && t.owner &&
+         std::find(trialCleared_.begin(), trialCleared_.end(), t.owner->GetInstanceID()) != trialCleared_.end();
+}
+
+bool AutoPlayer::Panels(const MissionState& mission) {
+  if (trialsWanted_ > 0 && TimeTrials()) return true;
+  if (!mission.level) return Menu();
+  if (RatePrompt()) return true;
   if (mission.failedPanel) {
-    SetPhase("failed panel");
-    hands_.ReleaseAll();
-    if (phaseTime_ > kPanelDelay * 2.0f)
-      if (Button* b = BotEyes::ButtonCalling("MissionRestart"))
-        if (hands_.TapButton(b)) {
-          ++restarts_;
-          phaseTime_ = -3.0f;  // one tap, then wait for the load
-        }
+    FailedPanel();
     return true;
   }
   if (mission.completePanel) {
-    SetPhase("complete panel");
-    hands_.ReleaseAll();
-    if (mission.reward && mission.reward->ScoreCheck && rewardSeen_ < 0.0f) rewardSeen_ = phaseTime_;
-    bool ready = (rewardSeen_ >= 0.0f && phaseTime_ - rewardSeen_ > kClaimAfterReward) || phaseTime_ > kClaimAnyway;
-    if (ready)
-      if (Button* b = BotEyes::ButtonCalling("Claim"))
-        if (hands_.TapButton(b)) {
-          ++claims_;
-          phaseTime_ = -3.0f;
-        }
+    CompletePanel(mission);
     return true;
   }
+  if (Armoury(mission)) return true;
   if (mission.startPanel) {
-    SetPhase("start panel");
-    hands_.ReleaseAll();
-    if (phaseTime_ < kPanelDelay) return true;
-    if (!boughtThisPanel_) {
-      boughtThisPanel_ = true;
-      Button* buy = BotEyes::ButtonCalling("buyItem", "Health");
-      const float price = lc->HealthPrice;
-      Text* cashText = lc->CashText.get();
-      int cash = cashText ? BotEyes::NumberIn(cashText->text, 0) : 0;
-      if (buy && static_cast<float>(cash) >= price && hands_.TapButton(buy)) {
-        if (trace_) Debug::Log("bot: buys a health kit for " + std::to_string(price) + " of " + std::to_string(cash));
-        ++bought_;
-        return true;
-      }
-    }
-    if (phaseTime_ > kPanelDelay * 1.5f && !hands_.tapBusy())
-      if (Button* b = BotEyes::ButtonCalling("StartGame"))
-        if (hands_.TapButton(b)) {
-          if (trace_) Debug::Log("bot: taps " + b->gameObject()->name());
-          ++starts_;
-          phaseTime_ = -3.0f;
-        }
+    StartPanel(mission);
     return true;
   }
+  return OpeningView();
+}
+
+bool AutoPlayer::Menu() {
+  // Its play button leads to the game scene.
+  MainMenu_Korvid* menu = FindObjectOfType<MainMenu_Korvid>();
+  if (!menu) return false;
+  SetPhase(BotPhase::Menu);
+  Button* play = menu->StartButton.get();
+  if (play && play->gameObject()->activeInHierarchy() && play->IsInteractable() && phaseTime_ > tuning_.readSeconds &&
+      !waitingToLeave() && hands_.TapButton(play))
+    LeaveAfterTap(tuning_.retapMenu);
+  return true;
+}
+
+bool AutoPlayer::RatePrompt() {
+  // The prompt covers the panels: "later".
+  if (phaseTime_ <= tuning_.readSeconds || waitingToLeave() || hands_.tapBusy() ||
+      Time::frameCount % tuning_.ratePromptFrames != 0)
+    return false;
+  Button* later = BotEyes::ButtonCallingWith("RateClick", false);
+  if (!later) return false;
+  if (trace_) Debug::Log("bot: answers the rate prompt later");
+  hands_.TapButton(later);
+  return true;
+}
+
+void AutoPlayer::FailedPanel() {
+  SetPhase(BotPhase::FailedPanel);
+  hands_.ReleaseAll();
+  if (phaseTime_ <= tuning_.readFailedSeconds || waitingToLeave()) return;
+  if (Button* b = BotEyes::ButtonCalling("MissionRestart"))
+    if (hands_.TapButton(b)) {
+      ++restarts_;
+      LeaveAfterTap(tuning_.retapRestart);
+    }
+}
+
+void AutoPlayer::CompletePanel(const MissionState& mission) {
+  SetPhase(BotPhase::CompletePanel);
+  hands_.ReleaseAll();
+  if (mission.reward && mission.reward->ScoreCheck && rewardSeen_ < 0.0f) rewardSeen_ = phaseTime_;
+  bool ready = (rewardSeen_ >= 0.0f && phaseTime_ - rewardSeen_ > tuning_.claimAfterReward) ||
+               phaseTime_ > tuning_.claimAnyway;
+  if (!ready || waitingToLeave()) return;
+  if (Button* b = BotEyes::ButtonCalling("Claim"))
+    if (hands_.TapButton(b)) {
+      ++claims_;
+      LeaveAfterTap(tuning_.retapClaim);
+    }
+}
+
+void AutoPlayer::StartPanel(const MissionState& mission) {
+  SetPhase(BotPhase::StartPanel);
+  hands_.ReleaseAll();
+  if (phaseTime_ < tuning_.readSeconds || waitingToLeave()) return;
+  if (!armouryVisited_)
+    if (Button* open = BotEyes::ButtonCalling("Open"))
+      if (hands_.TapButton(open)) {
+        armouryVisited_ = true;
+        return;
+      }
+  if (!boughtThisPanel_) {
+    boughtThisPanel_ = true;
+    Button* buy = BotEyes::ButtonCalling("buyItem", "Health");
+    const float price = mission.level->HealthPrice;
+    Text* cashText = mission.level->CashText.get();
+    int cash = cashText ? BotEyes::NumberIn(cashText->text, 0) : 0;
+    if (buy && static_cast<float>(cash) >= price && hands_.TapButton(buy)) {
+      if (trace_) Debug::Log("bot: buys a health kit for " + std::to_string(price) + " of " + std::to_string(cash));
+      ++bought_;
+      return;
+    }
+  }
+  if (phaseTime_ > tuning_.readStartSeconds && !hands_.tapBusy())
+    if (Button* b = BotEyes::ButtonCalling("StartGame"))
+      if (hands_.TapButton(b)) {
+        if (trace_) Debug::Log("bot: taps " + b->gameObject()->name());
+        ++starts_;
+        LeaveAfterTap(tuning_.retapStart);
+      }
+}
+
+bool AutoPlayer::OpeningView() {
   // The opening view without the panel: the start control alone.
   SniperScriptLPFP* rifle = FindRifle();
-  if ((!rifle || !rifle->gameObject()->activeInHierarchy()) && (phase_ == "opening view" || Time::frameCount % 10 == 0)) {
-    if (Button* b = BotEyes::ButtonCalling("StartGame")) {
-      SetPhase("opening view");
-      if (phaseTime_ > kPanelDelay && hands_.TapButton(b)) {
-        ++starts_;
-        phaseTime_ = -3.0f;
-      }
-      return true;
-    }
+  bool away = !rifle || !rifle->gameObject()->activeInHierarchy();
+  if (!away || (phase_ != BotPhase::OpeningView && Time::frameCount % tuning_.openingViewFrames != 0)) return false;
+  Button* b = BotEyes::ButtonCalling("StartGame");
+  if (!b) return false;
+  SetPhase(BotPhase::OpeningView);
+  if (phaseTime_ > tuning_.readSeconds && !waitingToLeave() && hands_.TapButton(b)) {
+    ++starts_;
+    LeaveAfterTap(tuning_.retapOpeningView);
   }
-  return false;
+  return true;
+}
+
+AutoPlayer::TargetView AutoPlayer::View(const BotTarget& t, const Vector3& from, const Camera* camera) const {
+  Vector3 p = BotEyes::ZonePoint(AimZone(t));
+  return {p, Vector3::Distance(from, p) + (BotEyes::InView(camera, p) ? 0.0f : tuning_.outOfViewPenalty)};
+}
+
+bool AutoPlayer::ClearShot(const BotTarget& t, const Vector3& from, const Vector3& point) {
+  return BotEyes::ClearLine(from, point, t) || (t.head.get() && BotEyes::ClearLine(from, BotEyes::ZonePoint(t.head.get()), t));
+}
+
+bool AutoPlayer::Armoury(const MissionState& mission) {
+  ArmouryPanel* armoury = FindObjectOfType<ArmouryPanel>();
+  if (!armoury || !armoury->isOpen()) return false;
+  SetPhase(BotPhase::Armoury);
+  hands_.ReleaseAll();
+  if (phaseTime_ < tuning_.armouryTapGap || hands_.tapBusy()) return true;
+  Text* cash = mission.level->CashText.get();
+  Text* gold = mission.level->GoldText.get();
+  std::string what;
+  Button* b = BotArmoury::Next(*armoury, cash ? BotEyes::NumberIn(cash->text, 0) : 0,
+                               gold ? BotEyes::NumberIn(gold->text, 0) : 0, what);
+  if (b && hands_.TapButton(b)) {
+    if (what.rfind("buys the badge", 0) == 0) ++badgesBought_;
+    else if (what.rfind("buys", 0) == 0) ++riflesBought_;
+    if (trace_ || what.rfind("buys", 0) == 0 || what.rfind("equips", 0) == 0) Debug::Log("bot: " + what);
+    phaseTime_ = 0.0f;
+  }
+  return true;
 }
 
 bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
@@ -195,20 +324,16 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
   if (!origin) return false;
   const Vector3 from = origin->position();
   Camera* cam = rifle->MainCamera.get();
-  const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : 150.0f;
+  const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : tuning_.defaultRange;
   const BotTarget* best = nullptr;
   float bestScore = Mathf::Infinity;
   const std::vector<BotTarget>& all = Seen(!hasTarget_);
   for (const BotTarget& t : all) {
-    if (BotEyes::Down(t)) continue;
-    const Collider* zone = t.chest.get() ? t.chest.get() : t.head.get();
-    Vector3 p = BotEyes::ZonePoint(zone);
-    float d = Vector3::Distance(from, p);
-    if (d > range) continue;
-    bool clear = BotEyes::ClearLine(from, p, t) || (t.head.get() && BotEyes::ClearLine(from, BotEyes::ZonePoint(t.head.get()), t));
-    if (!clear) continue;
+    if (BotEyes::Down(t) || ClearedInTrial(t)) continue;
+    Vector3 p = BotEyes::ZonePoint(AimZone(t));
+    if (Vector3::Distance(from, p) > range || !ClearShot(t, from, p)) continue;
     // The nearest in the view first; one out of the view only when none is in it.
-    float score = d + (BotEyes::InView(cam, p) ? 0.0f : 1000.0f);
+    float score = View(t, from, cam).score;
     if (score < bestScore) {
       bestScore = score;
       best = &t;
@@ -218,36 +343,21 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
   if (best && hasTarget_ && best->owner.get() != target_.owner.get() && !BotEyes::Down(target_)) {
     for (const BotTarget& t : all)
       if (t.owner.get() == target_.owner.get()) {
-        const Collider* zone = t.chest.get() ? t.chest.get() : t.head.get();
-        Vector3 p = BotEyes::ZonePoint(zone);
-        bool clear = BotEyes::ClearLine(from, p, t) ||
-                     (t.head.get() && BotEyes::ClearLine(from, BotEyes::ZonePoint(t.head.get()), t));
-        float keep = Vector3::Distance(from, p) + (BotEyes::InView(cam, p) ? 0.0f : 1000.0f);
-        if ((clear || sinceClear_ < 0.5f) && bestScore > 0.7f * keep) best = &t;
+        TargetView keep = View(t, from, cam);
+        bool clear = ClearShot(t, from, keep.point);
+        if ((clear || sinceClear_ < tuning_.keepClearSeconds) && bestScore > tuning_.keepRatio * keep.score) best = &t;
         break;
       }
   }
   if (!best) {
-    if (trace_ && Time::frameCount % 300 == 0) {
-      Debug::Log("bot: none of " + std::to_string(all.size()) + " in a clear line");
-      for (const BotTarget& t : all) {
-        const Collider* zone = t.chest.get() ? t.chest.get() : t.head.get();
-        Vector3 p = BotEyes::ZonePoint(zone);
-        RaycastHit hit;
-        Vector3 d = (p - from).normalized();
-        std::string what = Physics::Raycast(from, d, hit, 400.0f) ? hit.collider->gameObject()->name() + " at " + std::to_string(hit.distance) : "nothing";
-        Debug::Log("bot:   at " + std::to_string(Vector3::Distance(from, p)) + " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ") ray meets " + what);
-      }
-    }
+    if (trace_ && Time::frameCount % tuning_.traceFrames == 0) TraceUnreachable(all, from);
     return false;
   }
   bool changed = !hasTarget_ || best->owner.get() != target_.owner.get();
   // A new target near the crosshair needs no fresh reaction; one across the view does.
   bool far = true;
-  if (changed && hasTarget_) {
-    const Collider* zone = best->chest.get() ? best->chest.get() : best->head.get();
-    far = Vector3::Angle(origin->forward(), BotEyes::ZonePoint(zone) - from) > 8.0f;
-  }
+  if (changed && hasTarget_)
+    far = Vector3::Angle(origin->forward(), BotEyes::ZonePoint(AimZone(*best)) - from) > tuning_.nearTargetDegrees;
   target_ = *best;
   hasTarget_ = true;
   unseen_ = 0.0f;
@@ -255,12 +365,26 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
     if (trace_)
       Debug::Log("bot: target " + best->owner->gameObject()->name() + " at " + std::to_string(bestScore) + " of " +
                  std::to_string(all.size()));
-    reaction_ = far ? skill_.reactionSeconds : 0.3f * skill_.reactionSeconds;
+    reaction_ = far ? skill_.reactionSeconds : tuning_.nearReactionFactor * skill_.reactionSeconds;
     sinceClear_ = 0.0f;
     settled_ = 0.0f;
     DrawAimError();
   }
   return true;
+}
+
+void AutoPlayer::TraceUnreachable(const std::vector<BotTarget>& all, const Vector3& from) const {
+  Debug::Log("bot: none of " + std::to_string(all.size()) + " in a clear line");
+  for (const BotTarget& t : all) {
+    Vector3 p = BotEyes::ZonePoint(AimZone(t));
+    RaycastHit hit;
+    Vector3 d = (p - from).normalized();
+    std::string what = Physics::Raycast(from, d, hit, tuning_.traceRayLength)
+                           ? hit.collider->gameObject()->name() + " at " + std::to_string(hit.distance)
+                           : "nothing";
+    Debug::Log("bot:   at " + std::to_string(Vector3::Distance(from, p)) + " (" + std::to_string(p.x) + ", " +
+               std::to_string(p.y) + ", " + std::to_string(p.z) + ") ray meets " + what);
+  }
 }
 
 bool AutoPlayer::AimPoint(const Vector3& from, Vector3& point, float& radiusDegrees) {
@@ -269,7 +393,7 @@ bool AutoPlayer::AimPoint(const Vector3& from, Vector3& point, float& radiusDegr
   bool headClear = head && BotEyes::ClearLine(from, BotEyes::ZonePoint(head), target_);
   bool chestClear = chest && BotEyes::ClearLine(from, BotEyes::ZonePoint(chest), target_);
   // The head when its hand is steady enough for it, else the bigger chest.
-  if (headClear && (!chestClear || AngularRadius(head, from) > 1.3f * skill_.aimErrorDegrees)) {
+  if (headClear && (!chestClear || AngularRadius(head, from) > tuning_.headRadiusFactor * skill_.aimErrorDegrees)) {
     point = BotEyes::ZonePoint(head);
     radiusDegrees = AngularRadius(head, from);
     return true;
@@ -282,46 +406,46 @@ bool AutoPlayer::AimPoint(const Vector3& from, Vector3& point, float& radiusDegr
   return false;
 }
 
-void AutoPlayer::Turn(const Vector3&, const Vector3& forward, float yawErr, float pitchErr, bool scoped, float dt,
-                      float leadYaw, float leadPitch) {
+void AutoPlayer::Turn(const Vector3& forward, float yawErr, float pitchErr, bool scoped, float dt, float leadYaw,
+                      float leadPitch) {
   // Learn how far one unit of axis turned the view last frame.
+  const BotTuning& k = tuning_;
   float yaw = YawOf(forward), pitch = PitchOf(forward);
   if (lastValid_) {
     float dy = Mathf::DeltaAngle(lastYaw_, yaw), dp = pitch - lastPitch_;
-    if (std::fabs(lastAxisX_) > 0.02f && std::fabs(dy) > 1e-4f) {
+    if (std::fabs(lastAxisX_) > k.minAxis && std::fabs(dy) > k.minTurnDegrees) {
       float g = dy / lastAxisX_;
-      if (g > 0.02f && g < 20.0f) gainX_ = 0.5f * gainX_ + 0.5f * g;
+      if (g > k.minGain && g < k.maxGain) gainX_ = (1.0f - k.gainBlend) * gainX_ + k.gainBlend * g;
     }
-    if (std::fabs(lastAxisY_) > 0.02f && std::fabs(dp) > 1e-4f) {
+    if (std::fabs(lastAxisY_) > k.minAxis && std::fabs(dp) > k.minTurnDegrees) {
       float g = dp / lastAxisY_;
-      if (g > 0.02f && g < 20.0f) gainY_ = 0.5f * gainY_ + 0.5f * g;
+      if (g > k.minGain && g < k.maxGain) gainY_ = (1.0f - k.gainBlend) * gainY_ + k.gainBlend * g;
     }
   }
   lastYaw_ = yaw;
   lastPitch_ = pitch;
   lastValid_ = true;
-  float maxStep = (scoped ? skill_.scopedTurnRate : skill_.turnRate) * std::max(dt, 1e-4f);
-  // Half the error a frame, plus the target's own motion over the frame it takes the hand to act.
-  float stepYaw = Mathf::Clamp(yawErr * 0.6f + 1.5f * leadYaw, -maxStep, maxStep);
-  float stepPitch = Mathf::Clamp(pitchErr * 0.6f + 1.5f * leadPitch, -maxStep, maxStep);
+  float maxStep = (scoped ? skill_.scopedTurnRate : skill_.turnRate) * std::max(dt, k.minFrameSeconds);
+  // Part of the error a frame, plus the target's own motion over the frames it takes the hand to act.
+  float stepYaw = Mathf::Clamp(yawErr * k.errorStep + k.leadFactor * leadYaw, -maxStep, maxStep);
+  float stepPitch = Mathf::Clamp(pitchErr * k.errorStep + k.leadFactor * leadPitch, -maxStep, maxStep);
   lastAxisX_ = stepYaw / gainX_;
   lastAxisY_ = stepPitch / gainY_;
   hands_.Look(lastAxisX_, lastAxisY_);
 }
 
-bool AutoPlayer::TryGrenade(SniperScriptLPFP* rifle, const Vector3& from) {
+bool AutoPlayer::TryGrenade(const Vector3& from) {
   if (grenadeWait_ > 0.0f || target_.practice) return false;
   TouchButton* control = TouchControls::FindButton("Grenade");
   if (!control || !control->gameObject()->activeInHierarchy()) return false;
-  if (Vector3::Distance(from, target_.position) > 60.0f) return false;
+  if (Vector3::Distance(from, target_.position) > tuning_.grenadeRange) return false;
   int near = 0;
   for (const BotTarget& t : Seen(false))
-    if (!BotEyes::Down(t) && Vector3::Distance(t.position, target_.position) < 6.0f) ++near;
-  if (near < 3) return false;
-  (void)rifle;
+    if (!BotEyes::Down(t) && Vector3::Distance(t.position, target_.position) < tuning_.grenadeGroupRadius) ++near;
+  if (near < tuning_.grenadeGroup) return false;
   if (!hands_.TapControl("Grenade")) return false;
   ++grenades_;
-  grenadeWait_ = 8.0f;
+  grenadeWait_ = tuning_.grenadeWait;
   return true;
 }
 
@@ -333,14 +457,14 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
   SniperScriptLPFP* rifle = FindRifle();
   Transform* origin = BotEyes::ShotOrigin(rifle);
   if (!rifle || !origin || !rifle->gameObject()->activeInHierarchy()) {
-    SetPhase(rifle ? "cut away" : "idle");
+    SetPhase(rifle ? BotPhase::CutAway : BotPhase::Idle);
     hands_.Look(0.0f, 0.0f);
     lastAxisX_ = lastAxisY_ = 0.0f;
     lastValid_ = false;
-    if (phaseTime_ > 1.0f) hands_.HoldAim(false);
+    if (phaseTime_ > tuning_.cutAwayReleaseSeconds) hands_.HoldAim(false);
     return;
   }
-  SetPhase("play");
+  SetPhase(BotPhase::Play);
 
   // A fire control left latched (toggle mode) fires on the second tap.
   if (TouchButton* fire = TouchControls::FindButton("Fire1"))
@@ -353,10 +477,10 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
   if (trace_ && health != lastHealth_)
     Debug::Log("bot: health " + std::to_string(static_cast<int>(health)) + " at " + std::to_string(Time::time));
   lastHealth_ = health;
-  if (health < kLowHealth && healWait_ <= 0.0f && hands_.TapControl("BuyHelath")) {
+  if (health < tuning_.lowHealth && healWait_ <= 0.0f && hands_.TapControl("BuyHelath")) {
     if (trace_) Debug::Log("bot: uses the health kit");
     ++heals_;
-    healWait_ = 3.0f;
+    healWait_ = tuning_.healWait;
     return;
   }
 
@@ -365,7 +489,7 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
   if (ammo <= 0) {
     if (reloadWait_ <= 0.0f && !rifle->isReloading && hands_.TapControlNamed("Reload")) {
       ++reloads_;
-      reloadWait_ = 2.0f;
+      reloadWait_ = tuning_.reloadWait;
     }
     return;
   }
@@ -386,9 +510,9 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
     unseen_ += dt;
     sinceClear_ += dt;
     noTarget_ += dt;
-    if (hasTarget_ && unseen_ > 1.0f) hasTarget_ = false;
-    Turn(from, forward, 0.0f, 0.0f, false, dt);
-    if (noTarget_ > 2.0f) hands_.HoldAim(false);
+    if (hasTarget_ && unseen_ > tuning_.dropUnseenSeconds) hasTarget_ = false;
+    Turn(forward, 0.0f, 0.0f, false, dt);
+    if (noTarget_ > tuning_.releaseAimSeconds) hands_.HoldAim(false);
     return;
   }
   noTarget_ = 0.0f;
@@ -398,9 +522,10 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
   Vector3 want = (point - from).normalized();
   // How far the point moved across the view since the last frame (a walking soldier).
   float leadYaw = 0.0f, leadPitch = 0.0f;
+  const float b = tuning_.leadBlend;
   if (leadValid_ && leadOwner_ == target_.owner.get()) {
-    leadYaw_ = 0.5f * leadYaw_ + 0.5f * Mathf::DeltaAngle(lastWantYaw_, YawOf(want));
-    leadPitch_ = 0.5f * leadPitch_ + 0.5f * (PitchOf(want) - lastWantPitch_);
+    leadYaw_ = (1.0f - b) * leadYaw_ + b * Mathf::DeltaAngle(lastWantYaw_, YawOf(want));
+    leadPitch_ = (1.0f - b) * leadPitch_ + b * (PitchOf(want) - lastWantPitch_);
     leadYaw = leadYaw_;
     leadPitch = leadPitch_;
   } else {
@@ -416,34 +541,35 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
 
   if (reaction_ > 0.0f) {
     reaction_ -= dt;
-    Turn(from, forward, 0.0f, 0.0f, false, dt);
+    Turn(forward, 0.0f, 0.0f, false, dt);
     return;
   }
   Image* scope = rifle->scopeImage();
   bool scoped = scope && scope->gameObject()->activeInHierarchy();
-  if (err < 12.0f) hands_.HoldAim(true);
-  Turn(from, forward, yawErr, pitchErr, scoped, dt, leadYaw, leadPitch);
+  if (err < tuning_.holdAimDegrees) hands_.HoldAim(true);
+  Turn(forward, yawErr, pitchErr, scoped, dt, leadYaw, leadPitch);
 
-  if (err < 3.0f && TryGrenade(rifle, from)) return;
+  if (err < tuning_.grenadeAimError && TryGrenade(from)) return;
 
-  float tolerance = std::max(0.004f, 0.45f * radius);
+  float tolerance = std::max(tuning_.minTolerance, tuning_.toleranceFactor * radius);
   settled_ = err < tolerance ? settled_ + dt : 0.0f;
   Image* ring = rifle->readinessRing();
   bool ready = !ring || ring->fillAmount >= 1.0f;
   if (!scoped || !ready || settled_ < skill_.settleSeconds || fireWait_ > 0.0f || hands_.tapBusy()) return;
-  if (BotEyes::FriendlyInLine(from, forward, rifle->playerShooting ? rifle->playerShooting->weaponRange : 150.0f)) {
+  const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : tuning_.defaultRange;
+  if (BotEyes::FriendlyInLine(from, forward, range)) {
     ++heldForFriends_;
     settled_ = 0.0f;
     return;
   }
   if (hands_.TapControl("Fire1")) {
     if (trace_)
-      Debug::Log("bot: fires at " + target_.owner->gameObject()->name() + " err " +
-                 std::to_string(err) + " tol " + std::to_string(tolerance) + " d " +
-                 std::to_string(Vector3::Distance(from, point)) + " t " + std::to_string(Time::time));
+      Debug::Log("bot: fires at " + target_.owner->gameObject()->name() + " err " + std::to_string(err) + " tol " +
+                 std::to_string(tolerance) + " d " + std::to_string(Vector3::Distance(from, point)) + " t " +
+                 std::to_string(Time::time));
     ++shotsFired_;
     settled_ = 0.0f;
-    fireWait_ = 0.3f;
+    fireWait_ = tuning_.fireWait;
     DrawAimError();
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
+#include "game/shop/ShopStore.h"
 
 namespace sl::game {
 
@@ -48,6 +49,9 @@ void MissionRunner::OnSceneLoaded(Scene&) {
 void MissionRunner::Close(const std::string& result) {
   current_.result = result;
   current_.seconds = sceneSeconds_;
+  current_.rifle = ShopStore::EquippedWeapon();
+  const int badge = ShopStore::EquippedBadge();
+  current_.badge = badge >= 0 && badge < ShopStore::kNoBadge ? badge : -1;
   records_.push_back(current_);
   closed_ = true;
   Debug::Log("Mission " + std::to_string(current_.mission) + " " + result + ": " + std::to_string(current_.kills) +

@@ -3,7 +3,8 @@
 // mission starting when the game scene's level controller appears, and its end when the
 // mission-complete or failure panel shows, or when the mission has run for the time limit in
 // game seconds (then it is unfinished, and the runner reloads the scene so the run moves on).
-// Each mission gives a record (mission, result, kills, head shots, seconds, gold, cash). After
+// Each mission gives a record (mission, result, kills, head shots, seconds, gold, cash, and the
+// rifle and badge it was played with). After
 // the last mission of the run is over and the next scene has loaded, it asks the loop to stop.
 // With a mission cycle, each new mission is chosen through a callback (the debug override).
 #include <functional>
@@ -22,6 +23,8 @@ struct MissionRecord {
   double seconds = 0.0;  // game time from the scene load to the end
   int gold = 0;
   int cash = 0;
+  int rifle = 0;       // the equipped rifle's id
+  int badge = -1;      // the equipped badge's id; -1: none
 };
 
 class MissionRunner : public Subsystem {

@@ -13,8 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/ai/EnemyHealth.h"
+#include "game/audio/AudioEnvironment.h"
 #include "game/mission/Animators.h"
 #include "game/mission/LevelController_Korvid.h"
+#include "game/mission/MissionTable.h"
 #include "game/progress/GameManager.h"
 #include "game/weapon/AutoTarget.h"
 #include "game/weapon/HealthManager.h"
@@ -95,6 +97,7 @@ void InGame::Reflect(TypeBuilder<InGame>& t) {
       .Field("replace", &InGame::replace)
       .Field("AlarmSource", &InGame::AlarmSource)
       .Field("AlarmAnim", &InGame::AlarmAnim)
+      .Field("alarmAmbience", &InGame::alarmAmbience)
       .Field("UFOParent", &InGame::UFOParent)
       .Field("UFOTransform", &InGame::UFOTransform)
       .Field("UFOTransformLine", &InGame::UFOTransformLine)
@@ -194,7 +197,8 @@ Coroutine InGame::FearSequence() {
     if (Animator* anim = Animators::Of(civil->gameObject())) anim->SetBool(kFearBool, true);
   CancelInvoke();
   LevelController_Korvid* lc = LevelController_Korvid::instance.get();
-  if (lc && lc->Mission == 7) Invoke("KillCivil", GameManager::DeadTimeM7());
+  if (const MissionRow* row = lc ? MissionTable::Row(lc->Mission) : nullptr; row && row->hostageDeath)
+    Invoke("KillCivil", row->hostageDeath());
   SetFear(true);
   co_await WaitForSeconds(kFearSeconds);
   if (civil)
@@ -251,6 +255,7 @@ void InGame::EnemyAlarm() { Invoke("EnemyAlarmInvoke", kAlarmDelay); }
 void InGame::EnemyAlarmInvoke() {
   PlaySource(AlarmSource.get());
   Animators::PlayFromStart(AlarmAnim.get());
+  if (AudioEnvironment* ambience = alarmAmbience.get()) ambience->playIndirect(kAlarmTag);
   for (auto& ref : AllSpawnEnemy)
     if (Transform* t = ref.get())
       if (EnemyHealth* health = t->gameObject()->GetComponent<EnemyHealth>()) health->nearAlert();
@@ -291,10 +296,7 @@ void InGame::BarelSpawnFunction() {
     Object::Instantiate(Barel->gameObject(), point->position(), point->rotation(), parent->transform())
         ->SetActive(true);
   }
-  if (n > 0 && lc && lc->MissionUi.size() > 2) {
-    lc->MissionUi[2].Enabled = true;
-    if (GameObject* slot = lc->MissionUi[2].MissionUi.get()) slot->SetActive(true);
-  }
+  if (n > 0 && lc) lc->ShowSlot(ObjectiveSlot::kBarrels);
 }
 
 void InGame::ChangeMap() {

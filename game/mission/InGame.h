@@ -26,6 +26,7 @@ class Slider;
 
 namespace sl::game {
 
+class AudioEnvironment;
 class InGame : public Component, public LevelView, public MissionEvents {
   SL_OBJECT(InGame, Component)
 
@@ -36,6 +37,7 @@ class InGame : public Component, public LevelView, public MissionEvents {
   static constexpr float kEndDelay = 0.5f;            // each step of the end sequence [Units: s]
   static constexpr int kMaxBarrels = 4;               // barrels placed: 0 to this, uniform
   static constexpr float kKillCivilDamage = 100.0f;
+  static constexpr const char* kAlarmTag = "alarm";   // the ambience entries the alarm plays
 
   ObjectRef<Slider> HealthBarSlider;                       // player health bar
   ObjectRef<AudioSource> HealthAudio;                      // health-kit sounds
@@ -80,6 +82,7 @@ class InGame : public Component, public LevelView, public MissionEvents {
   std::vector<ObjectRef<Component>> replace;               // material replacements, enabled by ChangeMap
   ObjectRef<AudioSource> AlarmSource;                      // alarm siren
   ObjectRef<Animator> AlarmAnim;                           // alarm HUD animation
+  ObjectRef<AudioEnvironment> alarmAmbience;               // its "alarm" entries sound with the alarm
   ObjectRef<Transform> UFOParent;                          // the alien ship
   ObjectRef<Transform> UFOTransform;
   ObjectRef<Transform> UFOTransformLine;                   // its beam

@@ -16,12 +16,17 @@
 #include "game/ai/StateController.h"
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
+#include "game/mission/MissionTable.h"
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/Firebase_Analytics.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/GameManager_Korvid.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/LoadingScreen.h"
+#include "game/shop/BadgeShop.h"
+#include "game/shop/GunsShop.h"
+#include "game/shop/StoreBadge.h"
+#include "game/shop/StoreModel.h"
 #include "game/weapon/AutoTarget.h"
 
 namespace sl::game {
@@ -32,11 +37,6 @@ constexpr float kFirstSpawnDelay = 1.0f;   // seconds from start to the spawns
 constexpr float kStartPanelDelay = 1.5f;   // seconds from start to the start panel
 constexpr int kMaxGrenades = 3;
 constexpr int kMaxHealthKits = 1;
-constexpr float kUfoHeight = 13.41f;       // height of the alien ship over its landing point
-constexpr int kTimeSlot = 5;
-constexpr int kBarrelSlot = 2;
-constexpr int kEnemySlots[] = {0, 3, 4, 6};
-constexpr int kStartSlots[] = {0, 2, 3, 4, 5, 6};
 
 void SetText(Text* t, const std::string& s) {
   if (t) t->text = s;
@@ -178,13 +178,13 @@ void LevelController_Korvid::PlayerSpawn() {
                            : Object::Instantiate(selected->gameObject());
     Player = go->transform();
     go->SetName("Player");
-    for (PlayerShop* shop : {_gunshop.get(), _badgeShop.get()})
-      if (shop) shop->SetPlayer(go);
+    if (GunsShop* guns = _gunshop.get()) guns->StoreModelPlayer = go->GetComponent<StoreModel>();
+    if (BadgeShop* badges = _badgeShop.get()) badges->_StoreBadgePlayer = go->GetComponent<StoreBadge>();
     go->SetActive(false);
   }
   Invoke("FirstSpawn", kFirstSpawnDelay);
-  for (PlayerShop* shop : {_gunshop.get(), _badgeShop.get()})
-    if (shop) shop->Setup();
+  if (GunsShop* guns = _gunshop.get()) guns->Setup();
+  if (BadgeShop* badges = _badgeShop.get()) badges->Setup();
 }
 
 void LevelController_Korvid::ShowSlot(int k) {
@@ -193,9 +193,23 @@ void LevelController_Korvid::ShowSlot(int k) {
   MissionUi[k].Enabled = true;
 }
 
-void LevelController_Korvid::SpawnGroup(int group, int count, bool* selector) {
+bool* LevelController_Korvid::Flag(SpawnFlag flag) {
+  switch (flag) {
+    case SpawnFlag::Enemy: return &EnemyBool;
+    case SpawnFlag::Civil: return &CivilBool;
+    case SpawnFlag::Zombie: return &ZombieBool;
+    case SpawnFlag::Ufo: return &UfoBool;
+    case SpawnFlag::UfoComander: return &UfoBoolComander;
+    case SpawnFlag::Police: return &Police_Bool;
+    case SpawnFlag::Teror: return &Teror_bool;
+    case SpawnFlag::None: break;
+  }
+  return nullptr;
+}
+
+void LevelController_Korvid::SpawnGroup(int group, int count, bool* flag) {
   for (int i = 0; i < count; ++i) {
-    if (selector) *selector = true;
+    if (flag) *flag = true;
     SpawnAi(group);
   }
 }
@@ -203,219 +217,139 @@ void LevelController_Korvid::SpawnGroup(int group, int count, bool* selector) {
 void LevelController_Korvid::FirstSpawn() {
   InGame* director = InGame::instance.get();
   if (!director) return;
-  const auto& packs = director->AI_PlayerPack;
-  auto pack = [&](int g) -> const AiPlayerPack* {
-    return g >= 0 && g < static_cast<int>(packs.size()) ? &packs[g] : nullptr;
-  };
-  auto random = [&](int g) { return pack(g) ? pack(g)->RandomCount() : 0; };
-  auto first = [&](int g) { return pack(g) ? pack(g)->FirstCount() : 0; };
   AiCount = 0;
-  switch (Mission) {
-    case 1:
-    case 2:
-    case 5: {
-      director->AlarmEnemy = Mission == 2;
-      ShowSlot(Mission == 2 ? 6 : 0);
-      if (Mission == 5) ShowSlot(kTimeSlot);
-      int base = Mission == 1 ? 0 : Mission == 2 ? 1 : 2;
-      int counts[3] = {random(base), random(base + 3), random(base + 6)};
-      bool* selector = Mission == 5 ? nullptr : &EnemyBool;
-      for (int i = 0; i < 3; ++i) SpawnGroup(base + 3 * i, counts[i], selector);
-      break;
-    }
-    case 3:
-    case 6:
-      director->AlarmEnemy = false;
-      ShowSlot(3);
-      ShowSlot(kTimeSlot);
-      SpawnGroup(Mission == 3 ? 10 : 13, first(Mission == 3 ? 10 : 13), &CivilBool);
-      SpawnGroup(9, random(9), &ZombieBool);
-      break;
-    case 4:
-      director->AlarmEnemy = false;
-      SpawnMission4();
-      break;
-    case 7:
-      director->AlarmEnemy = false;
-      ShowSlot(0);
-      SpawnGroup(14, first(14), &CivilBool);
-      SpawnGroup(16, random(16), &Teror_bool);
-      SpawnGroup(17, random(17), &Police_Bool);
-      break;
-    case 8:
-      director->AlarmEnemy = false;
-      ShowSlot(4);
-      SpawnGroup(15, first(15), &CivilBool);
-      SpawnGroup(16, random(16), &UfoBoolComander);
-      SpawnGroup(17, random(17), &UfoBool);
-      break;
-    default:
-      break;
-  }
+  if (const MissionRow* row = MissionTable::Row(Mission)) SpawnMission(*row, *director);
   director->BarelSpawnFunction();
 }
 
-void LevelController_Korvid::SpawnMission4() {
-  InGame* director = InGame::instance.get();
-  const auto& packs = director->AI_PlayerPack;
-  if (Transform* ufo = director->UFOParent.get()) {
-    ufo->gameObject()->SetActive(true);
-    if (packs.size() > 11) {
-      if (Transform* p = At(packs[11].SpawnPointEnemy, packs[11].RandomPointIndex()))
-        ufo->SetPosition(Vector3(p->position().x, kUfoHeight, p->position().z));
-    }
+void LevelController_Korvid::SpawnMission(const MissionRow& row, InGame& director) {
+  const auto& packs = director.AI_PlayerPack;
+  auto pack = [&](int g) -> const AiPlayerPack* {
+    return g >= 0 && g < static_cast<int>(packs.size()) ? &packs[g] : nullptr;
+  };
+  auto count = [&](const SpawnStep& step) {
+    const AiPlayerPack* p = pack(step.group);
+    if (!p) return 0;
+    return step.count == SpawnStep::Count::First ? p->FirstCount() : p->RandomCount();
+  };
+  director.AlarmEnemy = row.alarmEnemy;
+  if (row.ufoLands && !row.steps.empty()) LandUfo(director, pack(row.steps.front().group));
+  for (int k : row.slots) ShowSlot(k);
+  std::vector<int> counts;
+  if (row.countsFirst)
+    for (const SpawnStep& step : row.steps) counts.push_back(count(step));
+  for (size_t i = 0; i < row.steps.size(); ++i) {
+    const SpawnStep& step = row.steps[i];
+    SpawnGroup(step.group, row.countsFirst ? counts[i] : count(step), Flag(step.rule->flag));
   }
-  ShowSlot(4);
-  int civilians = packs.size() > 11 ? packs[11].FirstCount() : 0;
-  SpawnGroup(11, civilians, &CivilBool);
-  int commanders = packs.size() > 12 ? packs[12].FirstCount() : 0;
-  SpawnGroup(12, commanders, &UfoBoolComander);
-  int aliens = packs.size() > 12 ? packs[12].RandomCount() : 0;
-  SpawnGroup(12, aliens, &UfoBool);
+}
+
+void LevelController_Korvid::LandUfo(InGame& director, const AiPlayerPack* group) {
+  Transform* ufo = director.UFOParent.get();
+  if (!ufo) return;
+  ufo->gameObject()->SetActive(true);
+  if (!group) return;
+  if (Transform* p = At(group->SpawnPointEnemy, group->RandomPointIndex()))
+    ufo->SetPosition(Vector3(p->position().x, MissionTable::kUfoHeight, p->position().z));
 }
 
 void LevelController_Korvid::SpawnAi(int Count) {
   InGame* director = InGame::instance.get();
   if (!director || Count < 0 || Count >= static_cast<int>(director->AI_PlayerPack.size())) return;
-  const AiPlayerPack& group = director->AI_PlayerPack[Count];
-  const auto& points = group.SpawnPointEnemy;
+  const MissionRow* row = MissionTable::Row(Mission);
+  if (!row) return;
+  // The first kind of the mission whose flag is set (or that needs none) spawns.
+  for (const SpawnStep& step : row->steps) {
+    const SpawnRule& rule = *step.rule;
+    bool* flag = Flag(rule.flag);
+    if (flag && !*flag) continue;
+    Spawn(rule, director->AI_PlayerPack[Count], *director);
+    if (flag && rule.clearsFlag) *flag = false;
+    return;
+  }
+}
 
-  // Instantiates template index `tmpl` at spawn point `point`; nullptr when either is missing.
-  auto spawn = [&](int tmpl, int point) -> GameObject* {
-    if (tmpl < 0 || tmpl >= static_cast<int>(group.PlayerAI.size())) return nullptr;
-    GameObject* original = group.PlayerAI[tmpl].get();
-    Transform* at = At(points, point);
-    if (!original || !at) return nullptr;
-    return Object::Instantiate(original, at->position(), at->rotation());
-  };
-  auto registerAs = [](std::vector<ObjectRef<Transform>>& list, int& count, GameObject* go) {
+void LevelController_Korvid::Spawn(const SpawnRule& rule, const AiPlayerPack& group, InGame& director) {
+  using R = SpawnRule;
+  const auto& points = group.SpawnPointEnemy;
+  Transform* civil = At(director.AllSpawnCivil, 0);
+
+  int tmpl = 0;
+  if (rule.tmpl == R::Template::Second) tmpl = 1;
+  else if (rule.tmpl == R::Template::AnyOfGroup)
+    tmpl = group.PlayerAI.empty() ? 0 : Random::Range(0, static_cast<int>(group.PlayerAI.size()));
+  if (rule.setsAiCount) AiCount = tmpl;
+  int point = SpawnUfo;
+  if (rule.point == R::Point::Random) point = group.RandomPointIndex();
+  else if (rule.point == R::Point::RandomKept) point = SpawnUfo = group.RandomPointIndex();
+
+  if (tmpl >= static_cast<int>(group.PlayerAI.size())) return;
+  GameObject* original = group.PlayerAI[tmpl].get();
+  Transform* at = At(points, point);
+  if (!original || !at) return;
+  GameObject* go = Object::Instantiate(original, at->position(), at->rotation());
+
+  // Wired while still asleep; registering wakes it.
+  switch (rule.wiring) {
+    case R::Wiring::None:
+      break;
+    case R::Wiring::Soldier:
+      if (StateController* sc = go->GetComponent<StateController>()) {
+        sc->aimTarget = Player.get();
+        sc->patrolWayPoints = points;
+      }
+      break;
+    case R::Wiring::GroupPoints:
+      SetTargets(go, points);
+      break;
+    case R::Wiring::ChaseCivilian:
+      AddTarget(go, civil);
+      break;
+    case R::Wiring::AttackCivilian:
+      if (civil) go->transform()->SetPosition(civil->position());
+      AddTarget(go, civil);
+      break;
+    case R::Wiring::Terrorist:
+      NavID += 1;
+      AddTarget(go, civil);
+      AddStoppingDistance(go, static_cast<float>(NavID + 1));
+      break;
+    case R::Wiring::PoliceInTurn:
+      AddTarget(go, At(director.AllSpawnEnemy, ID));
+      AddStoppingDistance(go, static_cast<float>(ID + 1));
+      break;
+    case R::Wiring::GuardFirstEnemy:
+      AddTarget(go, At(director.AllSpawnEnemy, 0));
+      break;
+  }
+
+  auto registerAs = [go](std::vector<ObjectRef<Transform>>& list, int& count) {
     count += 1;
     list.emplace_back(go->transform());
     go->SetActive(true);
   };
-  auto asEnemy = [&](GameObject* go) { registerAs(director->AllSpawnEnemy, director->AllSpawnEnemyCount, go); };
-  auto asCivil = [&](GameObject* go) { registerAs(director->AllSpawnCivil, director->AllSpawnCivilCount, go); };
-  auto asPolice = [&](GameObject* go) { registerAs(director->AllSpawnPolice, director->AllSpawnPoliceCount, go); };
-  auto soldier = [&](GameObject* go) {
-    if (StateController* sc = go->GetComponent<StateController>()) {
-      sc->aimTarget = Player.get();
-      sc->patrolWayPoints = points;
-    }
-  };
-  Transform* civil = At(director->AllSpawnCivil, 0);
+  switch (rule.roster) {
+    case R::Roster::Enemy: registerAs(director.AllSpawnEnemy, director.AllSpawnEnemyCount); break;
+    case R::Roster::Civilian: registerAs(director.AllSpawnCivil, director.AllSpawnCivilCount); break;
+    case R::Roster::Police: registerAs(director.AllSpawnPolice, director.AllSpawnPoliceCount); break;
+  }
 
-  switch (Mission) {
-    case 1:
-    case 2:
-      if (!EnemyBool) return;
-      if (GameObject* go = spawn(0, group.RandomPointIndex())) {
-        soldier(go);
-        asEnemy(go);
-        if (Mission == 2) director->AllSpawnEnemyRealTime.emplace_back(go->transform());
-      }
-      if (Mission == 1) EnemyBool = false;
-      return;
-    case 5:
-      if (GameObject* go = spawn(0, group.RandomPointIndex())) {
-        soldier(go);
-        asEnemy(go);
-        TimerBool = true;
-        timeRemaining += GameManager::AddTimeM5();
-      }
-      return;
-    case 3:
-    case 6:
-      if (CivilBool) {
-        int point = group.RandomPointIndex();
-        if (GameObject* go = spawn(0, point)) {
-          if (Mission == 3) SetTargets(go, points);
-          asCivil(go);
-          if (Mission == 6) At(points, point)->gameObject()->SetName("StaticWp");
-        }
-        CivilBool = false;
-      } else if (ZombieBool) {
-        AiCount = group.PlayerAI.empty() ? 0 : Random::Range(0, static_cast<int>(group.PlayerAI.size()));
-        if (GameObject* go = spawn(AiCount, group.RandomPointIndex())) {
-          AddTarget(go, civil);
-          asEnemy(go);
-          TimerBool = true;
-          timeRemaining += Mission == 3 ? GameManager::AddTimeM3() : GameManager::AddTimeM6();
-        }
-        ZombieBool = false;
-      }
-      return;
-    case 4:
-      if (CivilBool) {
-        SpawnUfo = group.RandomPointIndex();
-        if (GameObject* go = spawn(0, SpawnUfo)) {
-          SetTargets(go, points);
-          asCivil(go);
-        }
-        CivilBool = false;
-      } else if (UfoBoolComander) {
-        AiCount = 1;
-        if (GameObject* go = spawn(1, SpawnUfo)) {
-          AddTarget(go, civil);
-          asEnemy(go);
-        }
-        UfoBoolComander = false;
-      } else if (UfoBool) {
-        AiCount = 0;
-        if (GameObject* go = spawn(0, group.RandomPointIndex())) {
-          SetTargets(go, points);
-          asEnemy(go);
-          ufoCo += 1;
-        }
-        UfoBool = false;
-      }
-      return;
-    case 7:
-    case 8:
-      if (CivilBool) {
-        SpawnUfo = group.RandomPointIndex();
-        if (GameObject* go = spawn(0, SpawnUfo)) asCivil(go);
-        CivilBool = false;
-      } else if (Mission == 7 && Teror_bool) {
-        if (GameObject* go = spawn(0, group.RandomPointIndex())) {
-          NavID += 1;
-          AddTarget(go, civil);
-          AddStoppingDistance(go, static_cast<float>(NavID + 1));
-          asEnemy(go);
-        }
-        Teror_bool = false;
-      } else if (Mission == 7 && Police_Bool) {
-        AiCount = 0;
-        if (GameObject* go = spawn(0, group.RandomPointIndex())) {
-          AddTarget(go, At(director->AllSpawnEnemy, ID));
-          AddStoppingDistance(go, static_cast<float>(ID + 1));
-          asPolice(go);
-          int enemies = static_cast<int>(director->AllSpawnEnemy.size());
-          if (ID < enemies) {
-            ID += 1;
-            if (ID == enemies) ID = 0;
-          } else {
-            ID = 0;
-          }
-        }
-        Police_Bool = false;
-      } else if (Mission == 8 && UfoBoolComander) {
-        if (GameObject* go = spawn(0, group.RandomPointIndex())) {
-          if (civil) go->transform()->SetPosition(civil->position());
-          AddTarget(go, civil);
-          asEnemy(go);
-        }
-        UfoBoolComander = false;
-      } else if (Mission == 8 && UfoBool) {
-        AiCount = 0;
-        if (GameObject* go = spawn(0, group.RandomPointIndex())) {
-          AddTarget(go, At(director->AllSpawnEnemy, 0));
-          asPolice(go);
-        }
-        UfoBool = false;
-      }
-      return;
-    default:
-      return;
+  if (rule.alarmList) director.AllSpawnEnemyRealTime.emplace_back(go->transform());
+  if (rule.addTime) {
+    TimerBool = true;
+    timeRemaining += rule.addTime();
+  }
+  if (rule.nameStaticWp) at->gameObject()->SetName("StaticWp");
+  if (rule.countsUfo) ufoCo += 1;
+  if (rule.wiring == R::Wiring::PoliceInTurn) NextPoliceTarget(static_cast<int>(director.AllSpawnEnemy.size()));
+}
+
+void LevelController_Korvid::NextPoliceTarget(int enemies) {
+  if (ID < enemies) {
+    ID += 1;
+    if (ID == enemies) ID = 0;
+  } else {
+    ID = 0;
   }
 }
 
@@ -451,15 +385,15 @@ void LevelController_Korvid::StartPanel() {
   EnemyStatic = enemies;
   BarelStatic = BarelDynamic;
   SetActive(StartMenuPanel.get(), true);
-  for (int k : kStartSlots) {
+  for (int k : ObjectiveSlot::kStartPanel) {
     if (k >= static_cast<int>(MissionUi.size()) || k >= static_cast<int>(MissionUIStart.size())) continue;
     if (!MissionUi[k].Enabled) continue;
     const game::MissionUIStart& line = MissionUIStart[k];
     GameObject* go = line.MissionUi.get();
     if (!go) continue;
-    std::string count = k == kBarrelSlot ? "X" + Str(BarelDynamic)
-                        : k == kTimeSlot ? Str(timeRemaining) + "s"
-                                         : "X" + Str(enemies);
+    std::string count = k == ObjectiveSlot::kBarrels ? "X" + Str(BarelDynamic)
+                        : k == ObjectiveSlot::kTime  ? Str(timeRemaining) + "s"
+                                                     : "X" + Str(enemies);
     if (Idle* idle = go->GetComponent<Idle>()) {
       SetText(idle->countEnemy.get(), count);
       SetText(idle->IdleText.get(), line.IdleTextString);
@@ -497,7 +431,7 @@ void LevelController_Korvid::buyItem(std::string item) {
 
 void LevelController_Korvid::FalseStartPanel() {
   SetActive(StartMenuPanel.get(), false);
-  if (Mission == 5 || Mission == 3 || Mission == 6) timerIsRunning = true;
+  if (const MissionRow* row = MissionTable::Row(Mission); row && row->timed) timerIsRunning = true;
   InGame* director = InGame::instance.get();
   EnemyStatic = director ? director->AllSpawnEnemyCount : 0;
   BarelStatic = BarelDynamic;
@@ -515,7 +449,7 @@ void LevelController_Korvid::Update() {
       Debug::Log("Time has run out!");
       timerIsRunning = false;
       timeRemaining = 0.0f;
-      if (Mission == 5)
+      if (const MissionRow* row = MissionTable::Row(Mission); row && row->failsOnTimeOut)
         if (SimplePlayerHealth* health = PlayerHealth()) health->MissionFailed();
       TimerBool = false;
     }
@@ -527,10 +461,10 @@ void LevelController_Korvid::MissionUiUpdate() {
   InGame* director = InGame::instance.get();
   int enemies = director ? director->AllSpawnEnemyCount : 0;
   auto enabled = [&](int k) { return k < static_cast<int>(MissionUi.size()) && MissionUi[k].Enabled; };
-  for (int k : kEnemySlots)
+  for (int k : ObjectiveSlot::kEnemyCounts)
     if (enabled(k)) SetText(MissionUi[k].ValueText.get(), Str(enemies) + "/" + Str(EnemyStatic));
-  if (enabled(kBarrelSlot))
-    SetText(MissionUi[kBarrelSlot].ValueText.get(), Str(BarelDynamic) + "/" + Str(BarelStatic));
+  if (enabled(ObjectiveSlot::kBarrels))
+    SetText(MissionUi[ObjectiveSlot::kBarrels].ValueText.get(), Str(BarelDynamic) + "/" + Str(BarelStatic));
 }
 
 void LevelController_Korvid::DisplayTime(float timeToDisplay) {
@@ -547,7 +481,7 @@ void LevelController_Korvid::MissionComplete() {
   Firebase_Analytics::SelectContent("MissionComplete", "Complete " + Str(Mission));
   Time::timeScale = 1.0f;
   MissionComplete_bool = true;
-  Mission = Mission == 7 ? 0 : Mission + 1;
+  Mission = Mission == MissionTable::kMissionsPerLevel ? 0 : Mission + 1;
   // A mission can end before its start was pressed; the briefing must not stay open under the panel.
   SetActive(StartMenuPanel.get(), false);
   SetActive(MissionCompletePanel.get(), true);

@@ -9,7 +9,6 @@
 #include "engine/core/Component.h"
 #include "game/links/InterfaceRef.h"
 #include "game/mission/MissionUI.h"
-#include "game/shop/PlayerShop.h"
 #include "game/weapon/LevelControl.h"
 
 namespace sl {
@@ -19,9 +18,16 @@ class Text;
 
 namespace sl::game {
 
+class BadgeShop;
 class GameManager_Korvid;
+class GunsShop;
 class Idle;
+class InGame;
 class SimplePlayerHealth;
+struct AiPlayerPack;
+struct MissionRow;
+struct SpawnRule;
+enum class SpawnFlag;
 
 class LevelController_Korvid : public Component, public LevelControl {
   SL_OBJECT(LevelController_Korvid, Component)
@@ -85,8 +91,8 @@ class LevelController_Korvid : public Component, public LevelControl {
   int NavID = 0;                              // terrorists spawned so far
   ObjectRef<Text> GoldText;                   // balances
   ObjectRef<Text> CashText;
-  InterfaceRef<PlayerShop> _gunshop;          // the weapon shop, when the scene has one
-  InterfaceRef<PlayerShop> _badgeShop;        // the badge shop, when the scene has one
+  ObjectRef<GunsShop> _gunshop;               // the weapon shop, when the scene has one
+  ObjectRef<BadgeShop> _badgeShop;            // the badge shop, when the scene has one
   ObjectRef<GameManager_Korvid> _GameManager_Korvid;
   int ufoCo = 0;                              // aliens spawned in mission 4
 
@@ -120,6 +126,8 @@ class LevelController_Korvid : public Component, public LevelControl {
   void timeScale(int time);
   void MissionRestart();
   void ResumeAdsClcik();
+  // Activates the objective line of slot k and marks it enabled.
+  void ShowSlot(int k);
 
   // The rest of what the rooms below ask of the controller (LevelControl).
   GameObject* player() const override { return Player ? Player->gameObject() : nullptr; }
@@ -134,11 +142,18 @@ class LevelController_Korvid : public Component, public LevelControl {
  private:
   // The player's health component (on the player or below it), or nullptr.
   SimplePlayerHealth* PlayerHealth() const;
-  // Activates the objective line of slot k and marks it enabled.
-  void ShowSlot(int k);
-  // count calls of SpawnAi(group), each after setting *selector (when given).
-  void SpawnGroup(int group, int count, bool* selector);
-  void SpawnMission4();
+  // The spawn-kind flag of that name, or nullptr for none.
+  bool* Flag(SpawnFlag flag);
+  // count calls of SpawnAi(group), each after setting *flag (when given).
+  void SpawnGroup(int group, int count, bool* flag);
+  // A row's set-up and spawn order.
+  void SpawnMission(const MissionRow& row, InGame& director);
+  // Activates the UFO over a random point of the group (when there is one).
+  void LandUfo(InGame& director, const AiPlayerPack* group);
+  // One character of the group by the rule: placed, wired, registered with the director.
+  void Spawn(const SpawnRule& rule, const AiPlayerPack& group, InGame& director);
+  // Advances ID, the enemy the next police officer goes for, over `enemies` registered enemies.
+  void NextPoliceTarget(int enemies);
 };
 
 }  // namespace sl::game

@@ -6,10 +6,15 @@
 #include "game/mission/DamageDirectionIndicator.h"
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
+#include "game/mission/InteractiveSwitch.h"
 #include "game/mission/LevelController_Korvid.h"
+#include "game/mission/LevelTrigger.h"
+#include "game/mission/ManagerGame.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionUI.h"
 #include "game/mission/SimplePlayerHealth.h"
+#include "game/mission/StartCountdown.h"
+#include "game/mission/TPSBundleTimeTrial.h"
 
 namespace sl::game {
 
@@ -20,6 +25,11 @@ void RegisterMissionTypes() {
   ContentFieldKinds::RegisterObjectType<DamageDirectionIndicator>();
   ContentFieldKinds::RegisterObjectType<MissionComplete>();
   ContentFieldKinds::RegisterObjectType<SimplePlayerHealth>();
+  ContentFieldKinds::RegisterObjectType<StartCountdown>();
+  ContentFieldKinds::RegisterObjectType<TPSBundleTimeTrial>();
+  ContentFieldKinds::RegisterObjectType<LevelTrigger>();
+  ContentFieldKinds::RegisterObjectType<ManagerGame>();
+  ContentFieldKinds::RegisterObjectType<InteractiveSwitch>();
   RegisterAiPlayerPack();
   RegisterMissionUiRecords();
 }

@@ -30,7 +30,9 @@ class SimplePlayerHealth : public HealthManager {
   static constexpr float kGameOverDelay = 0.5f;    // death to failure panel [Units: s]
   static constexpr float kTimeOutDelay = 0.2f;     // time-out to death [Units: s]
 
-  float health = 100.0f;                           // hit points; dead at 0 or below
+  static constexpr float kFullHealth = 100.0f;     // a fresh player's health
+
+  float health = kFullHealth;                      // hit points; dead at 0 or below
   ObjectRef<Transform> canvas;                     // the damage canvas (from InGame.HurtCanvas)
   std::shared_ptr<Template> hurtPrefab;            // one damage-direction marker
   float decayFactor = 0.8f;                        // the markers' fade rate [Units: 1/s]
@@ -51,6 +53,8 @@ class SimplePlayerHealth : public HealthManager {
   void TakeDamage(const Vector3& location, const Vector3& direction, float damage, Collider* bodyPart,
                   GameObject* origin) override;
   void hitSound();
+  // No health lost (or all of it healed back).
+  bool IsFullLife() const { return health >= kFullHealth; }
   // Alarm damage every 0.5 s, first after 0.5 s, until dead.
   void Alarm();
   void AlarmTake();

@@ -10,4 +10,18 @@ void StoreBadge::Reflect(TypeBuilder<StoreBadge>& t) {
       .Field("WeaponInGAME", &StoreBadge::WeaponInGAME);
 }
 
+void StoreBadge::HideAll() {
+  if (GameObject* holder = BadgeParrent.get()) holder->SetActive(false);
+  for (const auto& item : BadgeItems)
+    if (GameObject* go = item.get()) go->SetActive(false);
+}
+
+bool StoreBadge::ShowOnly(int id) {
+  HideAll();
+  if (id < 0 || id >= itemCount() || !BadgeItems[static_cast<size_t>(id)]) return false;
+  if (GameObject* holder = BadgeParrent.get()) holder->SetActive(true);
+  BadgeItems[static_cast<size_t>(id)]->SetActive(true);
+  return true;
+}
+
 }  // namespace sl::game

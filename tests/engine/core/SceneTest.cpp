@@ -74,6 +74,29 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Game");
 }
 
+TEST_F(SceneTest, ALoadThatFailsIsReportedToItsOperationAndItsListeners) {
+  SceneManager::RegisterScene("Broken", [](Scene&) {
+    GameObject::Create("Half built");
+    return false;
+  });
+  std::vector<std::pair<std::string, bool>> seen;  // scene name, loaded
+  int hook = SceneManager::AddSceneLoaded([&](Scene& s) { seen.emplace_back(s.name(), s.isLoaded()); });
+  struct Case {
+    const char* scene;
+    bool loads;
+  };
+  for (Case c : {Case{"Menu", true}, Case{"Broken", false}, Case{"Nowhere", false}, Case{"Game", true}}) {
+    auto op = SceneManager::LoadSceneAsync(c.scene);
+    for (int i = 0; i < 200 && !op->isDone(); ++i) app.Frame();
+    ASSERT_TRUE(op->isDone()) << c.scene;
+    EXPECT_EQ(op->failed(), !c.loads) << c.scene;
+    EXPECT_EQ(SceneManager::GetActiveScene().isLoaded(), c.loads) << c.scene;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), std::make_pair(std::string(c.scene), c.loads));
+  }
+  SceneManager::RemoveSceneLoaded(hook);
+}
+
 TEST_F(SceneTest, UnknownSceneLogsAndKeepsTheCurrentOne) {
   LogCapture capture;
   SceneManager::LoadScene("Menu");

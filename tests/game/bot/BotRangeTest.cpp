@@ -81,7 +81,7 @@ TEST_F(BotRangeTest, KnocksDownPlatesOneAfterAnotherAndReloads) {
   // Nearly every shot takes its plate down, out to 100 units (nearest first; plates rise again).
   EXPECT_GE(knocks * 10, bot->shotsFired() * 9) << knocks << " of " << bot->shotsFired();
   EXPECT_GE(plates.size(), 4u);
-  EXPECT_EQ(bot->phase(), "play");
+  EXPECT_EQ(bot->phase(), BotPhase::Play);
 }
 
 TEST_F(BotRangeTest, HoldsFireWhileAFriendStandsInTheLine) {

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "game/ai/EnemyHealth.h"
+#include "game/audio/AudioEnvironment.h"
 #include "game/weapon/HitCheck.h"
 #include "tests/game/mission/MissionFixture.h"
 
@@ -186,6 +187,22 @@ TEST_F(DirectorTest, AlarmAlertsEveryLiveSoldierASecondLater) {
   EXPECT_FALSE(log.Contains("EnemyAlarm"));
   app->RunFor(0.2f);
   EXPECT_EQ(log.Count("EnemyAlarm"), 1);
+}
+
+TEST_F(DirectorTest, TheAlarmAlsoSoundsTheTownsDistantAlarm) {
+  Begin(2);
+  app->RunFrames(1);
+  auto* ambience = GameObject::Create("Ambience")->AddComponent<AudioEnvironment>();
+  auto* distant = GameObject::Create("Distant Alarm")->AddComponent<AudioSource>();
+  distant->playOnAwake = false;
+  distant->clip = AudioClip::Create("distant", 8000, 1, 8000);
+  ambience->indirectAudios.push_back({InGame::kAlarmTag, indirectAudio::Mode::Once, distant});
+  director->alarmAmbience = ambience;
+  director->EnemyAlarm();
+  app->RunFor(0.9f);
+  EXPECT_FALSE(distant->isPlaying());
+  app->RunFor(0.2f);
+  EXPECT_TRUE(distant->isPlaying());
 }
 
 TEST_F(DirectorTest, FirstAlienHitSendsTheAliensToTheAlertPointsOnce) {

@@ -231,7 +231,7 @@ TEST_F(MissionCompleteTest, ClaimAdvancesTheMissionOrLevelsUp) {
     EXPECT_EQ(PlayerData::LevelCount(), c.levelCount);
     app->Frame();
     EXPECT_EQ(loads, before + 1);
-    EXPECT_NE(AnalyticsText().find("\"Level " + std::to_string(c.level) + "\""), std::string::npos);
+    EXPECT_TRUE(sl::test::Logged(Analytics(), "Level", "Level " + std::to_string(c.level)));
   }
 }
 

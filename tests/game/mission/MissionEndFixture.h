@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/services/AnalyticsSystem.h"
 #include "game/RegisterGameTypes.h"
+#include "tests/game/AnalyticsLog.h"
 #include "tests/game/GameFixture.h"
 
 namespace sl::game::test {
@@ -37,13 +38,10 @@ class MissionEndFixture : public sl::test::GameFixture {
   }
   ~MissionEndFixture() override { Time::timeScale = 1.0f; }
 
-  // Every analytics line written so far.
-  std::string AnalyticsText() {
+  // Every analytics event written so far.
+  std::vector<sl::test::SelectContent> Analytics() {
     AnalyticsSystem::Get().Flush();
-    std::ifstream in(analyticsFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return sl::test::ReadSelectContent(analyticsFile);
   }
 
   // A template from JSON text, kept alive by the test.

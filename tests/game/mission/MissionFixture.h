@@ -30,37 +30,15 @@
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/GameManager_Korvid.h"
-#include "game/shop/PlayerShop.h"
 #include "game/shop/StoreBadge.h"
 #include "game/shop/StoreModel.h"
 #include "game/weapon/PlayerCheck.h"
 #include "game/weapon/AutoTarget.h"
 #include "game/weapon/HealthManager.h"
+#include "tests/game/AnalyticsLog.h"
 #include "tests/game/GameFixture.h"
 
 namespace sl::game::test {
-
-// A shop as the level controller sees it, recording what it is handed and asked.
-class ShopDouble : public Component, public PlayerShop {
-  SL_OBJECT(ShopDouble, Component)
-
- public:
-  ObjectRef<StoreModel> StoreModelPlayer;
-  ObjectRef<StoreBadge> _StoreBadgePlayer;
-  int setups = 0;
-  bool playerSpawnedAtSetup = false;
-  void SetPlayer(GameObject* player) override {
-    StoreModelPlayer = player->GetComponent<StoreModel>();
-    _StoreBadgePlayer = player->GetComponent<StoreBadge>();
-  }
-  void Setup() override;
-};
-inline void ShopDouble::Reflect(TypeBuilder<ShopDouble>&) {}
-inline void ShopDouble::Setup() {
-  ++setups;
-  LevelController_Korvid* lc = LevelController_Korvid::instance.get();
-  playerSpawnedAtSetup = lc && lc->Player && !lc->Player->gameObject()->activeSelf();
-}
 
 class MissionFixture : public sl::test::GameFixture {
  protected:
@@ -215,19 +193,7 @@ class MissionFixture : public sl::test::GameFixture {
   // The item ids of the analytics events so far, in order.
   std::vector<std::string> AnalyticsItems() {
     AnalyticsSystem::Get().Flush();
-    std::ifstream in(analyticsFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    std::vector<std::string> out;
-    const std::string key = "\"item_id\"";
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
-      size_t open = text.find('"', text.find(':', at + key.size()));
-      size_t close = text.find('"', open + 1);
-      if (open == std::string::npos || close == std::string::npos) break;
-      out.push_back(text.substr(open + 1, close - open - 1));
-    }
-    return out;
+    return sl::test::ItemIds(sl::test::ReadSelectContent(analyticsFile));
   }
 
   // An animator with the fear parameters.

@@ -5,6 +5,11 @@
 #include <functional>
 
 #include "engine/core/Debug.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/shop/BadgeShop.h"
+#include "game/shop/GunsShop.h"
+#include "game/shop/ShopStore.h"
 #include "tests/game/mission/MissionFixture.h"
 
 namespace sl::game::test {
@@ -30,23 +35,35 @@ TEST_F(MissionSetupTest, PlayerIsPlacedInactiveAndCharactersComeOneSecondLater) 
 }
 
 TEST_F(MissionSetupTest, ShopsGetThePlayersSlotsAndSetUpOnceThePlayerExists) {
-  StoreModel* model = playerTemplate->AddComponent<StoreModel>();
-  StoreBadge* badge = playerTemplate->AddComponent<StoreBadge>();
-  ShopDouble* guns = GameObject::Create("GunsShop")->AddComponent<ShopDouble>();
-  ShopDouble* badges = GameObject::Create("BadgeShop")->AddComponent<ShopDouble>();
-  badges->_StoreBadgePlayer = badge;  // a typed slot that points at the template's holder
+  // The player template's rifle and badge holder.
+  auto* model = playerTemplate->AddComponent<StoreModel>();
+  model->_meshRender = GameObject::Create("Receiver", playerTemplate->transform())->AddComponent<MeshRenderer>();
+  auto* holder = playerTemplate->AddComponent<StoreBadge>();
+  holder->BadgeParrent = GameObject::Create("Holder", playerTemplate->transform());
+  holder->BadgeItems.emplace_back(GameObject::Create("Badge", holder->BadgeParrent->transform()));
+  holder->BadgeParrent->SetActive(false);
+  auto* guns = GameObject::Create("Weapon Shop")->AddComponent<GunsShop>();
+  guns->_GunList.push_back(GunsList{});
+  guns->_GunList[0].Skin = Material::Lit(Color::red);
+  auto* badges = GameObject::Create("Badge Shop")->AddComponent<BadgeShop>();
+  badges->_BadgeList.push_back(BadgeList{});
+  badges->_StoreBadgePlayer = holder;  // a slot still on the template's holder
+  ShopStore::SetEquippedWeapon(0);
+  ShopStore::SetBadgeOwned(0);
+  ShopStore::SetEquippedBadge(0);
   lc->_gunshop = guns;
   lc->_badgeShop = badges;
   Begin(2);
   app->RunFrames(1);
   GameObject* player = lc->Player->gameObject();
-  EXPECT_EQ(guns->StoreModelPlayer.get(), player->GetComponent<StoreModel>());
-  EXPECT_NE(guns->StoreModelPlayer.get(), model);
+  auto* spawned = player->GetComponent<StoreModel>();
+  EXPECT_EQ(guns->StoreModelPlayer.get(), spawned);
   EXPECT_EQ(badges->_StoreBadgePlayer.get(), player->GetComponent<StoreBadge>());
-  for (ShopDouble* shop : {guns, badges}) {
-    EXPECT_EQ(shop->setups, 1);
-    EXPECT_TRUE(shop->playerSpawnedAtSetup);
-  }
+  // Both refreshes ran on the spawned player, not on the template.
+  EXPECT_EQ(spawned->_meshRender->sharedMaterial(), guns->_GunList[0].Skin.get());
+  EXPECT_NE(model->_meshRender->sharedMaterial(), guns->_GunList[0].Skin.get());
+  EXPECT_TRUE(player->GetComponent<StoreBadge>()->BadgeParrent->activeSelf());
+  EXPECT_FALSE(holder->BadgeParrent->activeSelf());
 }
 
 struct TableCase {

@@ -158,9 +158,7 @@ TEST_F(PlayerHealthTest, TenHitsOfTenKillThePlayerAndOpenTheFailurePanel) {
   EXPECT_TRUE(failedPanel->activeSelf());
   EXPECT_EQ(deadTitle->text, "You died");
   EXPECT_EQ(deadText->text, "Your mission has failed.");
-  std::string events = AnalyticsText();
-  EXPECT_NE(events.find("\"Dead\""), std::string::npos);
-  EXPECT_NE(events.find("\"Mission 3\""), std::string::npos);
+  EXPECT_TRUE(sl::test::Logged(Analytics(), "Dead", "Mission 3"));
   app->RunFor(1.0f);
   EXPECT_EQ(ear->heard, 1);
   EXPECT_EQ(log.Count("Game  Over from Knife"), 1);

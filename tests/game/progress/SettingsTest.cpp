@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/game/AnalyticsLog.h"
 #include "tests/game/GameFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -47,12 +48,9 @@ class SettingsTest : public test::GameFixture {
     return s;
   }
 
-  std::string AnalyticsText() {
+  std::vector<test::SelectContent> Analytics() {
     AnalyticsSystem::Get().Flush();
-    std::ifstream in(analyticsFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return test::ReadSelectContent(analyticsFile);
   }
 
   std::string analyticsFile;
@@ -87,9 +85,9 @@ TEST_F(SettingsTest, RatePromptCounterTable) {
     ++row;
   }
   EXPECT_EQ(PlayerPrefs::GetInt("rateApp", 0), 1);
-  std::string events = AnalyticsText();
-  EXPECT_NE(events.find("\"Sonra\""), std::string::npos);
-  EXPECT_NE(events.find("\"Kabul\""), std::string::npos);
+  std::vector<test::SelectContent> events = Analytics();
+  EXPECT_TRUE(test::Logged(events, "Rate", "Sonra"));
+  EXPECT_TRUE(test::Logged(events, "Rate", "Kabul"));
 }
 
 TEST_F(SettingsTest, KabulOpensTheHttpsStorePageOnly) {
@@ -142,11 +140,9 @@ TEST_F(SettingsTest, ControlAnalyticsCarryTheirTexts) {
   auto* controls = go->AddComponent<FirebaseInGame>();
   controls->ClickWindows("Shop");
   controls->CheckPurchase("NoAds");
-  std::string events = AnalyticsText();
-  EXPECT_NE(events.find("\"Windows\""), std::string::npos);
-  EXPECT_NE(events.find("\"Shop\""), std::string::npos);
-  EXPECT_NE(events.find("\"NoAds\""), std::string::npos);
-  EXPECT_NE(events.find("\"LevelCount 2800\""), std::string::npos);
+  std::vector<test::SelectContent> events = Analytics();
+  EXPECT_TRUE(test::Logged(events, "Windows", "Shop"));
+  EXPECT_TRUE(test::Logged(events, "NoAds", "LevelCount 2800")) << "a purchase name, then the points per level";
 }
 
 TEST_F(SettingsTest, TurkishDevicesGetTheTurkishLabels) {

@@ -3,6 +3,7 @@
 #include "WeaponFixture.h"
 #include "engine/content/Content.h"
 #include "engine/core/SceneManager.h"
+#include "game/RegisterGameTypes.h"
 #include "game/weapon/TargetScript.h"
 
 namespace sl::game::test {
@@ -11,6 +12,7 @@ namespace {
 class RangeTest : public WeaponTest {
  protected:
   RangeTest() {
+    RegisterGameTypes();  // the range also has its time trial and its ambience
     EXPECT_TRUE(Content::Install(SCOPELINE_CONTENT_DIR));
     SceneManager::LoadScene("Range");
     app->RunFrames(2);  // the load happens at the end of the first; Start in the second

@@ -15,14 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/services/ServicesBootstrap.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/RegisterGameTypes.h"
+#include "game/Boot.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/MissionRunner.h"
 #include "game/mission/LevelController_Korvid.h"
@@ -30,42 +28,21 @@
 #include "game/scenes/LoadingScreen.h"
 #include "game/weapon/KillCamera.h"
 #include "game/weapon/SniperScriptLPFP.h"
+#include "tests/game/AnalyticsLog.h"
 #include "tests/game/GameFixture.h"
 
 namespace sl::game::test {
 namespace {
 
-// The item ids of the analytics events, in the order they were written.
-std::vector<std::string> AnalyticsItems(const std::string& file) {
-  std::vector<std::string> out;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t k = line.find("\"item_id\"");
-    if (k == std::string::npos) continue;
-    size_t a = line.find('"', line.find(':', k) + 1);
-    size_t b = line.find('"', a + 1);
-    if (a != std::string::npos && b != std::string::npos) out.push_back(line.substr(a + 1, b - a - 1));
-  }
-  return out;
-}
-
 class BotMissionTest : public sl::test::GameFixture {
  protected:
-  BotMissionTest() {
-    RegisterGameTypes();
-    analytics = (std::filesystem::path(dir) / "analytics.jsonl").string();
-    ServicesOptions services;
-    services.analyticsFile = analytics;
-    std::string error;
-    EXPECT_TRUE(ServicesBootstrap::Install(*app, services, &error)) << error;
-    EXPECT_TRUE(Content::Install(SCOPELINE_CONTENT_DIR));
-    PlayerPrefs::HasKey("FIRSTTIMEOPENING");
-  }
+  BotMissionTest() { analytics = (std::filesystem::path(dir) / "analytics.jsonl").string(); }
 
   ~BotMissionTest() override { LevelController_Korvid::runMissionOverride = 0; }
 
-  void Start(float skill, int missions) {
+  // The game as the executable starts it, the bot and the mission book added, from the
+  // start-up scene (or with a mission forced for the run).
+  void Start(float skill, int missions, int mission = 0) {
     bot = new AutoPlayer(skill, 1);
     app->AddSubsystem(std::unique_ptr<AutoPlayer>(bot));
     MissionRunner::Settings s;
@@ -73,14 +50,12 @@ class BotMissionTest : public sl::test::GameFixture {
     s.timeoutSeconds = 400.0;
     book = new MissionRunner(s);
     app->AddSubsystem(std::unique_ptr<MissionRunner>(book));
-    SceneManager::LoadScene(0);
-  }
-
-  // The game scene has its mission controller (the mission flow is in the content).
-  static bool GameSceneHasMissions() {
-    std::ifstream in(std::string(SCOPELINE_CONTENT_DIR) + "/scenes/Game.json");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return text.find("LevelController_Korvid") != std::string::npos;
+    BootOptions boot;
+    boot.contentDir = SCOPELINE_CONTENT_DIR;
+    boot.services.analyticsFile = analytics;
+    boot.mission = mission;
+    BootResult booted = Boot(*app, boot);
+    EXPECT_TRUE(booted.ok()) << booted.error;
   }
 
   std::string analytics;
@@ -89,7 +64,6 @@ class BotMissionTest : public sl::test::GameFixture {
 };
 
 TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission) {
-  if (!GameSceneHasMissions()) GTEST_SKIP() << "the game scene has no mission controller yet";
   std::vector<std::pair<std::string, float>> loads;  // scene name, unscaled time of the load
   int hook = SceneManager::AddSceneLoaded([&](Scene& s) { loads.emplace_back(s.name(), Time::unscaledTime); });
   Start(0.8f, 1);
@@ -132,7 +106,7 @@ TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission
   EXPECT_TRUE(openingView) << "the kill camera's opening view runs while the player waits";
   EXPECT_TRUE(played);
   EXPECT_GT(kills, 0);
-  ASSERT_TRUE(completePanel) << "bot phase " << bot->phase() << ", shots " << bot->shotsFired();
+  ASSERT_TRUE(completePanel) << "bot phase " << AutoPlayer::PhaseName(bot->phase()) << ", shots " << bot->shotsFired();
   EXPECT_GT(PlayerPrefs::GetInt("cash", 0), cashBefore) << "the mission's cash is saved";
   EXPECT_GE(PlayerPrefs::GetInt("Gold", 0), goldBefore + 2) << "2 to 5 gold";
   EXPECT_GE(bot->claims(), 1);
@@ -146,7 +120,7 @@ TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission
   EXPECT_GT(book->records()[0].cash, 0);
 
   app->Frame();  // the analytics of the last frame are flushed
-  std::vector<std::string> items = AnalyticsItems(analytics);
+  std::vector<std::string> items = sl::test::ItemIds(sl::test::ReadSelectContent(analytics));
   std::vector<std::string> story = {"Start 1", "Complete 1", "CompleteP 2", "Level 1"};
   size_t next = 0;
   for (const std::string& item : items)
@@ -155,11 +129,9 @@ TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission
 }
 
 TEST_F(BotMissionTest, AtSkillZeroItLosesTheTimedMissionAndRestarts) {
-  if (!GameSceneHasMissions()) GTEST_SKIP() << "the game scene has no mission controller yet";
-  LevelController_Korvid::runMissionOverride = 5;
-  Start(0.0f, 1);
+  Start(0.0f, 1, 5);
   for (int f = 0; f < 60 * 420 && !book->done(); ++f) app->Frame();
-  ASSERT_TRUE(book->done()) << "phase " << bot->phase();
+  ASSERT_TRUE(book->done()) << "phase " << AutoPlayer::PhaseName(bot->phase());
   EXPECT_EQ(book->records()[0].result, "failed") << "shots " << bot->shotsFired();
   for (int f = 0; f < 60 * 10 && bot->restarts() == 0; ++f) app->Frame();
   EXPECT_EQ(bot->restarts(), 1) << "it taps the restart button";
@@ -174,9 +146,6 @@ namespace {
 // The headless runner: each mission of the cycle gets a row; one that reaches the time limit is
 // reported unfinished and the run moves on to the next, then stops after the last.
 TEST(BotRunTest, MissionsPastTheTimeLimitAreUnfinishedAndTheCycleMovesOn) {
-  std::ifstream scene(std::string(SCOPELINE_CONTENT_DIR) + "/scenes/Game.json");
-  std::string text((std::istreambuf_iterator<char>(scene)), std::istreambuf_iterator<char>());
-  if (text.find("LevelController_Korvid") == std::string::npos) GTEST_SKIP() << "no mission controller yet";
   auto dir = std::filesystem::temp_directory_path() / ("sl-botrun-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::string out = (dir / "out.txt").string();
