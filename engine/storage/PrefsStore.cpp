@@ -225,7 +225,7 @@ struct PrefsStore::Impl {
     sqlite3_extended_result_codes(db, 1);
     // Until the file proves sound it is only read, and closing leaves it and its log as found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    Open r = QuickCheck(db, error);
+    Open r = CheckIntegrity(db, error);
     bool hasTable = false;
     if (r == Open::Ok) r = CheckShape(db, hasTable, error);
     if (r != Open::Ok) return r;
@@ -274,18 +274,19 @@ struct PrefsStore::Impl {
     return sqlite3_prepare_v3(db, many.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &putBatch, nullptr);
   }
 
-  // SQLite's quick check: a file cut short or with damaged pages often opens and reads without
-  // an error, and quietly loses rows.
-  static Open QuickCheck(sqlite3* db, std::string& error) {
+  // SQLite's integrity check: a file cut short or with damaged pages often opens and reads
+  // without an error, and quietly loses rows. The quick check misses rows out of key order,
+  // which lookups then miss; on a store of the game's size the whole check is as cheap.
+  static Open CheckIntegrity(sqlite3* db, std::string& error) {
     sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &q, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &q, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(q);
     Open r = Open::Ok;
     if (rc == SQLITE_ROW) {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
       std::string answer = text ? text : "";
       if (answer != "ok") {
-        error = "quick check: " + OneLine(answer);
+        error = "integrity check: " + OneLine(answer);
         r = Open::Corrupt;
       }
     } else {
@@ -457,11 +458,11 @@ struct PrefsStore::Impl {
     sqlite3_close_v2(ro);
   }
 
-  // Load, for a file that passes the quick check and has the store's shape.
+  // Load, for a file that passes the integrity check and has the store's shape.
   int LoadChecked(sqlite3* from) {
     std::string error;
     bool hasTable = false;
-    if (QuickCheck(from, error) != Open::Ok || CheckShape(from, hasTable, error) != Open::Ok) return SQLITE_CORRUPT;
+    if (CheckIntegrity(from, error) != Open::Ok || CheckShape(from, hasTable, error) != Open::Ok) return SQLITE_CORRUPT;
     int rc = hasTable ? Load(from) : SQLITE_OK;
     if (rc == SQLITE_OK) ReportBadRows();
     return rc;

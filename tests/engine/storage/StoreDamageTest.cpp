@@ -140,6 +140,18 @@ TEST(StorageDamage, AFileThatIsNoStoreOfTheGameIsMovedAsideWithOneLine) {
          WriteBytes(f.file(), b);
        },
        "corrupt or not a database"},
+      {"rows out of key order, which only the full check sees",
+       [](const StoreFolder& f) {
+         MakeDatabase(f.file(), {kTable, "INSERT INTO prefs VALUES ('Gold', 1, 250), ('Hold', 1, 7)"});
+         std::string b = ReadBytes(f.file());
+         std::size_t gold = b.find("Gold"), hold = b.find("Hold");
+         ASSERT_NE(gold, std::string::npos);
+         ASSERT_NE(hold, std::string::npos);
+         std::swap_ranges(b.begin() + static_cast<long>(gold), b.begin() + static_cast<long>(gold) + 4,
+                          b.begin() + static_cast<long>(hold));
+         WriteBytes(f.file(), b);
+       },
+       "integrity check: row not in PRIMARY KEY order"},
       {"wrong columns",
        [](const StoreFolder& f) {
          MakeDatabase(f.file(), {"CREATE TABLE prefs (k TEXT PRIMARY KEY, v)", "INSERT INTO prefs VALUES ('Gold', 5)"});
