@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   std::string failedScene;  // a scene that could not be loaded ends the run
   {
     sl::Application app(config);
+    sl::StopSignals::Install(app);
     sl::SceneManager::SetLoadFailedHandler([&failedScene](const std::string& scene) {
       if (failedScene.empty()) failedScene = scene;
       sl::Application::Quit();
@@ -100,7 +101,6 @@ int main(int argc, char** argv) {
       return 2;
     }
     sl::game::MissionRunner* missions = sl::BotRun::Install(app, opt);
-    sl::StopSignals::Install(app);
     if (window && !sl::RenderSystem::InstallWindowed(app, window)) return 1;
     if (!opt.screenshot.empty()) {
       if (window) app.AddSubsystem(std::make_unique<sl::ScreenshotTaker>(opt.screenshot, opt.at));
