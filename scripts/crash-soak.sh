@@ -7,7 +7,8 @@
 #              the last kill, a short run ends cleanly);
 #   progress   the saved (level, mission) is not behind what the last analytics line reports
 #              (the store commits before the analytics flush, so no line is ever ahead of it);
-#              with SOAK_CYCLE the next mission of the cycle may follow a claim or a failure.
+#              with SOAK_CYCLE the next mission of the cycle may follow a claim or a failure,
+#              and a restarted run begins the cycle anew (so only the level is held to it).
 # Prints a table per lane and in total; exits non-zero on any failure.
 #   scripts/crash-soak.sh build/release/app/scopeline 1000 5
 #   SOAK_MIN=0.2 SOAK_MAX=20 SOAK_SEED=1 scripts/crash-soak.sh EXE KILLS [LANES]
@@ -75,11 +76,14 @@ try:
     progress = "ok"
     if implied is not None:
         have = (level or 0, mission or 0)
-        # After a claim or a failure the next load of the game scene saves the cycle's next mission.
-        after_end = None
-        if cycle and ended and last_start in cycle:
-            after_end = (implied[0], cycle[(cycle.index(last_start) + 1) % len(cycle)])
-        if have < implied and have != after_end:
+        # With a cycle, a load of the game scene saves the cycle's next mission (after a claim or
+        # a failure) or, in the run started after a kill, its first.
+        allowed = set()
+        if cycle:
+            allowed.add((implied[0], cycle[0]))
+            if ended and last_start in cycle:
+                allowed.add((implied[0], cycle[(cycle.index(last_start) + 1) % len(cycle)]))
+        if have < implied and have not in allowed:
             progress = "behind"
             detail = "saved %s, analytics %s" % (have, implied)
     print(integrity.replace(" ", "_"), progress, level, mission, completes, detail.replace(" ", "_") or "-")
