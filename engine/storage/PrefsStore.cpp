@@ -229,6 +229,12 @@ struct PrefsStore::Impl {
     bool hasTable = false;
     if (r == Open::Ok) r = CheckShape(db, hasTable, error);
     if (r != Open::Ok) return r;
+    // SQLite opens a writable file read-only when its header asks for a newer writer: a damaged
+    // header, since the game only writes files it can write again.
+    if (sqlite3_db_readonly(db, "main") == 1 && StoreFiles::Writable(path)) {
+      error = "its header allows reading only";
+      return Open::Corrupt;
+    }
     int rc = hasTable ? Load(db) : SQLITE_OK;
     if (rc != SQLITE_OK) {
       error = ErrorText(db);

@@ -1,5 +1,7 @@
 #include "engine/storage/StoreFiles.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -107,6 +109,8 @@ std::string StoreFiles::CutShort(const std::string& dbPath) {
   if (size >= page) return {};
   return "it is " + std::to_string(size) + " bytes, less than one page of a store";
 }
+
+bool StoreFiles::Writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 std::string StoreFiles::AsideName(const std::string& path) {
   std::string base = path + ".corrupt-" + Stamp();

@@ -20,6 +20,9 @@ class StoreFiles {
   // less than one page), or empty when it may be.
   static std::string CutShort(const std::string& dbPath);
 
+  // True when this process may write the file (its permissions and the file system allow it).
+  static bool Writable(const std::string& path);
+
   // "<path>.corrupt-YYYYMMDD-HHMMSS", with "-2", "-3"... when that is taken.
   static std::string AsideName(const std::string& path);
   // Renames path to aside; false with the reason when it cannot.

@@ -140,6 +140,14 @@ TEST(StorageDamage, AFileThatIsNoStoreOfTheGameIsMovedAsideWithOneLine) {
          WriteBytes(f.file(), b);
        },
        "corrupt or not a database"},
+      {"a header that asks for a newer writer",
+       [](const StoreFolder& f) {
+         MakeSoundStore(f);
+         std::string b = ReadBytes(f.file());
+         b[18] = 3;  // the write format: SQLite opens the file read-only
+         WriteBytes(f.file(), b);
+       },
+       "its header allows reading only"},
       {"rows out of key order, which only the full check sees",
        [](const StoreFolder& f) {
          MakeDatabase(f.file(), {kTable, "INSERT INTO prefs VALUES ('Gold', 1, 250), ('Hold', 1, 7)"});
