@@ -65,7 +65,16 @@ void AppOptions::Declare(CLI::App& cli) {
                                          return true;
                                        }),
                                        "Seed of the random generator (0 to 18446744073709551615)");
-  AddNumber(cli, "--frame-time", frameTime, 0.0001, 1.0, false, "Fixed frame time of headless runs, seconds");
+  cli.add_option_function<std::string>(
+      "--frame-time", Checked("--frame-time", [this](const std::string& t, std::string& why) {
+        double v = 0.0;
+        if (!OptionValues::Number(t, 0.0001, 1.0, false, v, why)) return false;
+        frameTime = static_cast<float>(v);
+        fixedFrameTime = true;
+        return true;
+      }),
+      "Fixed frame time of headless runs, seconds; given for a windowed run, it runs on it too "
+      "(a timeline that repeats, for screenshots)");
   AddInteger(cli, "--max-frames", maxFrames, 0, kMaxRunFrames, "Stop after this many frames");
   AddNumber(cli, "--max-seconds", maxSeconds, 0.0, kMaxRunSeconds, false, "Stop after this many seconds of game time");
   cli.add_option("--log", logFile, "Also write log lines to this file");

@@ -15,6 +15,7 @@ struct AppOptions {
   std::string contentDir = SCOPELINE_CONTENT_DIR;
   unsigned long long seed = 0;
   float frameTime = 1.0f / 60.0f;
+  bool fixedFrameTime = false;  // --frame-time was given
   long long maxFrames = -1;
   double maxSeconds = -1.0;
   std::string logFile;

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   sl::AppConfig config;
   config.headless = opt.headless;
   config.frameTime = opt.frameTime;
+  config.fixedFrameTime = opt.fixedFrameTime;
   config.seed = opt.seed;
   config.maxFrames = opt.maxFrames;
   config.maxSeconds = opt.maxSeconds;

@@ -30,6 +30,7 @@ EYE = 1.6                    # the player's eye above the floor of a firing posi
 AIM_HEIGHT = 1.2             # the player template's origin (its chest) above its feet: soldiers look and shoot at it
 SOLDIER_EYE = 1.5            # where a soldier looks from, above its feet
 SOLDIER_VIEW_RADIUS = 30.0   # how far a soldier sees before it is alerted
+BLAST_HEARING = 90.0         # how far off the soldiers hear an explosion (a shot: 45)
 TARGET_HEIGHT = 1.2          # chest height of someone on the ground
 
 GRENADE_PRICE = 150.0
@@ -41,6 +42,7 @@ SCORES = {"KillScore": 40, "HeadShootScore": 60, "BarelScore": 15, "CarScore": 3
           "KillReward": 40, "BossReward": 100, "HeadShootReward": 60, "BarelReward": 15, "CarReward": 30,
           "TimeReward": 5}
 START_TIME = 30.0            # the time-limited missions' base; every timed spawn adds to it
+BULLET_CAMERA_KEY = "ToggleBulletCamera"  # the settings switch of the final kill's bullet camera
 
 # ---------------------------------------------------------------------------------------------
 # The town: streets (drawn only), buildings, walls, towers
@@ -150,6 +152,7 @@ COVER_KINDS = {
     "barrier": ((3.0, 1.0, 0.6), "Concrete", "Concrete"),
     "truck": ((2.5, 2.0, 6.5), "VehicleOlive", "Metal"),
     "car": ((1.9, 1.4, 4.3), "VehicleRust", "Metal"),
+    "explosive car": ((1.9, 1.4, 4.3), "VehicleRust", "CarBeng"),  # placed from its template; the size is for the checks
     "container": ((2.5, 2.6, 6.0), "ContainerBlue", "Metal"),
     "stall": ((3.0, 1.2, 1.6), "GunWood", ""),
 }
@@ -161,14 +164,14 @@ COVER = [
     ("crate", -34, 95, 0), ("barrier", -6, 74, 0), ("barrier", 18, 76, 0),
     # market
     ("stall", -14, -12, 0), ("stall", -4, -16, 0), ("stall", 10, -14, 0), ("stall", 15, 10, 90),
-    ("stall", -16, 10, 90), ("crates", 2, 14, 0), ("car", -10, 2, 90), ("car", 12, -2, 0),
+    ("stall", -16, 10, 90), ("crates", 2, 14, 0), ("explosive car", -10, 2, 90), ("car", 12, -2, 0),
     ("crate", 18, -18, 0), ("crate", -20, -20, 30), ("low wall", 0, -22, 0), ("low wall", 0, 22, 0),
     # depot
     ("container", 52, -84, 0), ("container", 64, -96, 90), ("container", 88, -82, 0), ("container", 100, -100, 90),
     ("crates", 76, -88, 0), ("crates", 58, -104, 90), ("truck", 96, -92, 0), ("sandbags", 70, -78, 0),
     ("crate", 82, -102, 0), ("crate", 46, -98, 20),
     # south-west lot and south road
-    ("car", -60, -62, 90), ("sandbags", -44, -56, 0), ("crates", -36, -60, 0), ("low wall", -56, -54, 0),
+    ("explosive car", -60, -62, 90), ("sandbags", -44, -56, 0), ("crates", -36, -60, 0), ("low wall", -56, -54, 0),
     ("crate", -66, -50, 0), ("barrier", -30, -54, 90), ("truck", -48, -66, 90),
     # west road
     ("car", -74, 40, 0), ("crates", -71, 10, 90), ("sandbags", -76, -20, 90), ("crate", -72, -40, 0),
@@ -176,7 +179,7 @@ COVER = [
     # landing field edge
     ("container", 66, 100, 0), ("crates", 108, 70, 0), ("barrier", 80, 66, 0), ("barrier", 96, 66, 0),
     # streets
-    ("car", 3, 40, 0), ("car", 72, 0, 0), ("truck", 72, -40, 0), ("crates", -3, -40, 0),
+    ("explosive car", 3, 40, 0), ("explosive car", 72, 0, 0), ("truck", 72, -40, 0), ("crates", -3, -40, 0),
     ("crate", 30, 2, 0), ("car", -40, 3, 90), ("sandbags", 58, -58, 0), ("barrier", 3, 62, 90),
 ]
 
@@ -310,10 +313,12 @@ def nest_pieces(i):
     fwd = (math.sin(r), math.cos(r))
     right = (math.cos(r), -math.sin(r))
     out = []
+    sniper_cover = (SNIPER_OFFSET[2] + 0.7, SNIPER_OFFSET[0], 1.4, NEST_HEIGHT)
     for j, (f, s, length, height) in enumerate(
-            [(NEST_FRONT, 0, 2.6, NEST_HEIGHT), (0.4, 1.5, 0.8, NEST_HEIGHT), (0.4, -1.5, 0.8, NEST_HEIGHT)]):
+            [(NEST_FRONT, 0, 2.6, NEST_HEIGHT), (0.4, 1.5, 0.8, NEST_HEIGHT), (0.4, -1.5, 0.8, NEST_HEIGHT),
+             sniper_cover]):
         out.append((x + fwd[0] * f + right[0] * s, z + fwd[1] * f + right[1] * s, length, height,
-                    yaw if j == 0 else yaw + 90))
+                    yaw if j in (0, 3) else yaw + 90))
     return out
 
 
@@ -550,6 +555,11 @@ def cover_objects():
         (sx, sy, sz), material, tag = COVER_KINDS[kind]
         counts[kind] = counts.get(kind, 0) + 1
         name = f"{kind.title()} {counts[kind]}"
+        if kind == "explosive car":
+            # the template is its own cover box, navigation source, loose parts and fire
+            out.append({"template": EXPLOSIVE_CAR_TEMPLATE, "name": name,
+                        "transform": {"position": r2([x, 0, z]), "rotation": r2([0, yaw, 0])}})
+            continue
         out.append(solid(name, [x, sy / 2, z], [sx, sy, sz], material, tag=tag, layer=COVER_LAYER, yaw=yaw))
         if kind in PROP_LOOKS:
             out[-1]["components"].append(comp("ReplaceMaterial", Replace=[mat(m) for m in PROP_LOOKS[kind]]))
@@ -581,11 +591,15 @@ def nests():
 # ---------------------------------------------------------------------------------------------
 SOLDIER_TEMPLATE = "prefabs/Soldier.json"
 PLAYER_TEMPLATE = "prefabs/Player.json"
+BARREL_TEMPLATE = "prefabs/ExplosiveBarrel.json"
+EXPLOSIVE_CAR_TEMPLATE = "prefabs/ExplosiveCar.json"
 TEMPLATE_IDS = {SOLDIER: "soldierTemplate", SOLDIER_ALARM: "soldierAlarmTemplate"}
 # the start panel's button: the kill camera hands the opening view over to the player
 START_CALL = ("killCamera", "StartGame")
 # the intro rig, in the frame of a firing position (x right, z towards the enemies)
-SNIPER_OFFSET = [-0.9, 0, -0.4]       # the sniper character crouches beside the player's spot
+# the sniper character crouches behind and beside the player's spot, far enough back that his
+# rifle stays out of the first-person view, with sandbags of his own in front of him
+SNIPER_OFFSET = [-0.9, 0, -1.2]
 OPENING_STATION = ([1.4, 3.0, -5.5], [16, 0, 0])   # over the character's shoulder
 CLOSE_STATION = ([2.0, 2.4, 2.6], [24, 215, 0])    # in front of the nest, looking back at him
 
@@ -626,6 +640,8 @@ def templates():
         # a soldier not yet alerted notices the sniper only nearby; a hit or an alarm wakes its senses
         {"template": SOLDIER_TEMPLATE, "name": "Soldier Template", "id": TEMPLATE_IDS[SOLDIER], "active": False,
          "overrides": {"": {"StateController": {"viewRadius": SOLDIER_VIEW_RADIUS}}}},
+        # the director places 0 to 4 copies on the barrel points
+        {"template": BARREL_TEMPLATE, "name": "Barrel Template", "id": "barrelTemplate", "active": False},
         {"template": SOLDIER_TEMPLATE, "name": "Alarm Soldier Template", "id": TEMPLATE_IDS[SOLDIER_ALARM],
          "active": False,
          "overrides": {"": {"Animator": {"controller": "animators/soldier_alarm.json"},
@@ -672,10 +688,12 @@ def mission_objects():
                   HurtCanvas="hurtCanvas", randomMap="map", alarmAmbience="ambience",
                   AI_PlayerPack=records,
                   UfoAlertPoint=[f"ufoAlert{i}" for i in range(len(UFO_ALERT_POINTS))],
-                  BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
+                  Barel="barrelTemplate", BarelSpawn=[f"barrel{i}" for i in range(len(BARREL_POINTS))],
                   Hurt="hurtAudio", HurtClip=["audio/hit_thud.json"], HeadShootHurt="headShotAudio",
                   ShootAnimationSource="hitFeedbackAudio",
-                  ShootAnimationClip=["audio/hit_thud.json", "audio/headshot_ring.json", "audio/hit_thud.json"],
+                  # a distinct sound per kind: a body-shot kill, a head shot, a hit that did not kill
+                  ShootAnimationClip=["audio/kill_confirm.json", "audio/headshot_ring.json", "audio/hit_tick.json"],
+                  hitFeedback="hitFeedback",
                   CrossHair="crossHair", CrossHairCount="readiness", Scope="scope",
                   LevelCamera="killCamera", AlarmSource="alarmAudio", UFOParent="ufoParent",
                   DeadFalse=["hud", "itemButtons"], Overlay="overlay")
@@ -705,7 +723,12 @@ def mission_objects():
             comps=[comp("Settings", RateInterval=3, rateApp="ratePanel", Dil="English")]),
         obj("GameController", id="gameController", tag="GameController",
             # the first soldier scans the cover into the lookup
-            comps=[ingame, controller, comp("AlertManagement", alertRadius=45, extraWaves=0), comp("CoverLookup")]),
+            comps=[ingame, controller,
+                   comp("AlertManagement", alertRadius=45, extraWaves=0, blastRadius=BLAST_HEARING),
+                   comp("CoverLookup"),
+                   # hears "HeadShotCallback" here, on the GameController object
+                   comp("HitFeedback", cid="hitFeedback", hitMarker="hitMarker", killMarker="killMarker",
+                        headShotCallout="headShotCallout", scorePopup="scorePopup", scoreText="scorePopup")]),
         obj("Bullets", comps=[comp("BulletPoll", obnjectToPool="prefabs/Bullet.json", amountToPool=12)]),
         obj("Hit Markers", comps=[comp("HitPoll", obnjectToPool="prefabs/effects/HitMarker.json", amountToPool=6)]),
         obj("Kill Markers", comps=[comp("KillPoll", obnjectToPool="prefabs/effects/KillMarker.json",
@@ -756,19 +779,39 @@ def intro():
                   "KillCamera": {"Player": "sniper", "Weapon": "viewTarget", "anim": "sniper",
                                  "_CharacterEvent": "sniper/characterEvent", "Particle": "deathSmoke",
                                  "CamPoint": ["openingStation", "closeStation"]}}}}
-    return [rig, sniper, view, camera]
+    # the final kill's bullet, followed in slow motion; drawn over every other camera
+    bullet_cam = obj("Bullet Camera", id="bulletCamera", comps=[
+        comp("Camera", enabled=False, fieldOfView=45, nearClipPlane=0.05, farClipPlane=800, cullingMask=-8193,
+             depth=10),
+        comp("AudioListener", enabled=False),
+        comp("BulletCamera", timeScale=0.1, followDistance=2.4, sideOffset=0.6, height=0.3, holdSeconds=0.7)])
+    return [rig, sniper, view, camera, bullet_cam]
 
 
 # ---------------------------------------------------------------------------------------------
-# Screen UI (reference 1920 x 1080, y up)
+# Screen UI (reference 1920 x 1080, y up). The screens' rules: nothing overlaps, nothing is cut
+# off, no text below 3 % of the screen height (33 units), panel buttons at least 9 % (98 units),
+# labels on their buttons, count badges above them, one name per item.
 # ---------------------------------------------------------------------------------------------
 GOLD = [0.95, 0.76, 0.3, 1]
 CASH = [0.45, 0.82, 0.45, 1]
 INK = [0.94, 0.9, 0.82, 1]
 DIM = [0.72, 0.68, 0.6, 1]
-PANEL = [0.11, 0.09, 0.07, 0.94]
+DARK_INK = [0.1, 0.07, 0.04, 1]
+PANEL = [0.11, 0.09, 0.07, 0.97]
 ROW = [0.05, 0.04, 0.03, 0.55]
 RED = [0.86, 0.24, 0.18, 1]
+QUIET = [0.16, 0.13, 0.1, 0.95]   # a second button beside a gold one
+
+SMALL, BODY, LABEL = 34, 38, 44   # text sizes
+BIG_BUTTON = (460, 120)
+PANEL_BUTTON = (520, 110)
+# the items' one name each, on the briefing and the HUD
+ITEM_NAMES = {"Grenade": "GRENADE", "Health": "HEALTH KIT"}
+HUD_ITEM_LABELS = {"Grenade": "GRENADE", "Health": "HEALTH\nKIT"}
+ITEM_BUTTON = 180                  # the HUD's round item buttons
+PANEL_ORDER = 60                   # panels cover the on-screen controls (drawn at 50)
+MENU_SCENE = 1                     # build index of the menu
 
 
 def rect(a_min, a_max, pivot, pos, size):
@@ -787,8 +830,8 @@ def node(name, layout, *more, children=None, **kw):
     return obj(name, comps=[layout, *more], children=children, **kw)
 
 
-def text(name, layout, txt, size=36, align="MiddleCenter", color=INK, bold=False, id_=None, shadow=True):
-    fields = {"text": txt, "fontSize": size, "alignment": align, "color": color, "wrap": True}
+def text(name, layout, txt, size=BODY, align="MiddleCenter", color=INK, bold=False, id_=None, shadow=True, wrap=True):
+    fields = {"text": txt, "fontSize": size, "alignment": align, "color": color, "wrap": wrap}
     if bold:
         fields["fontStyle"] = "Bold"
     if not shadow:
@@ -802,9 +845,11 @@ def image(name, layout, color, sprite="", id_=None, children=None, active=None, 
                                    **more), children=children, id=id_, active=active)
 
 
-def button(name, layout, label, color, calls, id_=None, label_color=None, size=44, children=None):
-    kids = [text("Label", STRETCH, label, size=size, bold=True, color=label_color or [0.1, 0.07, 0.04, 1],
-                 shadow=False, id_=(id_ + "Label") if id_ else None)]
+def button(name, layout, label, color, calls, id_=None, label_color=None, size=LABEL, children=None):
+    kids = []
+    if label:
+        kids.append(text("Label", STRETCH, label, size=size, bold=True, color=label_color or DARK_INK,
+                         shadow=False, id_=(id_ + "Label") if id_ else None))
     return node(name, layout, comp("Image", color=color, sprite="shape:rounded", raycastTarget=True),
                 comp("Button", onClick=calls, disabledColor=[0.55, 0.55, 0.55, 0.6]),
                 children=kids + (children or []), id=id_)
@@ -817,36 +862,54 @@ def call(target, method, argument=None):
     return c
 
 
-def objective_row(k, label, y, for_start):
-    if for_start:
-        return None
-    return image(f"Objective {k} {label}", at((0, 1), (36, y), (560, 62)), ROW, "shape:rounded",
+def cash_icon(layout, colour=CASH):
+    """A banknote with its round mark: cash buys rifles and items."""
+    mark = [min(1.0, c * 0.55 + 0.45) for c in colour[:3]] + [1]
+    return image("Cash Icon", layout, colour, "shape:rounded", children=[
+        image("Mark", rect((0.36, 0.2), (0.64, 0.8), (0.5, 0.5), (0, 0), (0, 0)), mark, "shape:circle")])
+
+
+def gold_icon(layout):
+    """A coin: gold buys badges."""
+    return image("Gold Icon", layout, GOLD, "shape:circle")
+
+
+# ---- the play HUD -----------------------------------------------------------------------------
+OBJECTIVE_SIZE = (600, 66)
+OBJECTIVE_STEP = 78
+
+
+def objective_row(k, label, y):
+    return image(f"Objective {k} {label}", at((0, 1), (36, y), OBJECTIVE_SIZE), ROW, "shape:rounded",
                  id_=f"objective{k}", active=False, children=[
-                     image("Mark", at((0, 0.5), (16, 0), (26, 26)), GOLD, "shape:circle"),
-                     text("Label", at((0, 0.5), (58, 0), (360, 56), (0, 0.5)), label, size=34, align="MiddleLeft",
+                     image("Mark", at((0, 0.5), (18, 0), (26, 26), (0, 0.5)), GOLD, "shape:circle"),
+                     text("Label", at((0, 0.5), (58, 0), (370, 60), (0, 0.5)), label, size=36, align="MiddleLeft",
                           id_=f"objective{k}Label"),
-                     text("Value", at((1, 0.5), (-18, 0), (160, 56), (1, 0.5)), "", size=38, align="MiddleRight",
+                     text("Value", at((1, 0.5), (-18, 0), (160, 60), (1, 0.5)), "", size=40, align="MiddleRight",
                           bold=True, color=GOLD, id_=f"objective{k}Value"),
                  ])
+
+
+def time_limit_row(label, y):
+    """The time-limit line also carries the clock at the top centre."""
+    row = objective_row(5, label, y)
+    row["components"] = [STRETCH]
+    row["children"] = [
+        image("Line", at((0, 1), (36, y), OBJECTIVE_SIZE), ROW, "shape:rounded", children=[
+            image("Mark", at((0, 0.5), (18, 0), (26, 26), (0, 0.5)), RED, "shape:circle"),
+            text("Label", at((0, 0.5), (58, 0), (520, 60), (0, 0.5)), label, size=36, align="MiddleLeft",
+                 id_="objective5Label")]),
+        image("Clock", at((0.5, 1), (0, -18), (230, 78)), ROW, "shape:rounded", children=[
+            text("Time", STRETCH, "00:00", size=54, bold=True, id_="timeText")]),
+    ]
+    return row
 
 
 def hud():
     rows = []
     for k, (label, _, _) in enumerate(OBJECTIVES):
-        y = -36 - OBJECTIVE_ROW[k] * 76
-        row = objective_row(k, label, y, False)
-        if k == 5:
-            # the time-limit line also carries the clock at the top centre
-            row["components"] = [STRETCH]
-            row["children"] = [
-                image("Line", at((0, 1), (36, y), (560, 62)), ROW, "shape:rounded", children=[
-                    image("Mark", at((0, 0.5), (16, 0), (26, 26)), RED, "shape:circle"),
-                    text("Label", at((0, 0.5), (58, 0), (480, 56), (0, 0.5)), label, size=34, align="MiddleLeft",
-                         id_="objective5Label")]),
-                image("Clock", at((0.5, 1), (0, -18), (220, 74)), ROW, "shape:rounded", children=[
-                    text("Time", STRETCH, "00:00", size=54, bold=True, id_="timeText")]),
-            ]
-        rows.append(row)
+        y = -36 - OBJECTIVE_ROW[k] * OBJECTIVE_STEP
+        rows.append(time_limit_row(label, y) if k == 5 else objective_row(k, label, y))
     aim = [
         image("Scope", STRETCH, [0.02, 0.02, 0.03, 1], "shape:vignette", id_="scope", active=False, children=[
             image("Reticle", at((0.5, 0.5), (0, 0), (1080, 1080)), [0.02, 0.02, 0.02, 0.95], "shape:reticle",
@@ -863,109 +926,179 @@ def hud():
                   trackColor=[0.08, 0.06, 0.05, 0.7], fillColor=[0.82, 0.2, 0.16, 1], handleColor=[0, 0, 0, 0],
                   disabledColor=[1, 1, 1, 1]), id="healthBar"),
     ])
-    zoom = node("Aim Speed", at((1, 0.5), (-28, 120), (64, 380), (1, 0.5)),
-                comp("Slider", minValue=1, maxValue=20, value=7, wholeNumbers=True, direction="BottomToTop",
-                     trackColor=[0.05, 0.04, 0.03, 0.55], fillColor=[0.95, 0.76, 0.3, 0.85]),
-                comp("SliderHandler"), id="zoomSlider", children=[
-                    text("value", at((0.5, 1), (0, 46), (120, 44), (0.5, 1)), "7", size=32, bold=True),
-                    text("Caption", at((0.5, 0), (0, -12), (200, 40), (0.5, 1)), "AIM", size=26, color=DIM)])
-    hud_root = node("HUD", STRETCH, id="hud", children=aim + rows + [health, zoom])
+    # the aim speed: the look's sensitivity, on the right edge above the aim button
+    speed = node("Aim Speed", at((1, 0), (-40, 600), (64, 280), (1, 0)),
+                 comp("Slider", minValue=1, maxValue=20, value=7, wholeNumbers=True, direction="BottomToTop",
+                      trackColor=[0.05, 0.04, 0.03, 0.55], fillColor=[0.95, 0.76, 0.3, 0.85]),
+                 comp("SliderHandler"), id="zoomSlider", children=[
+                     text("value", at((0.5, 1), (0, 10), (120, 46), (0.5, 0)), "7", size=40, bold=True),
+                     text("Caption", at((0.5, 0), (0, -8), (150, 40), (0.5, 1)), "SPEED", size=SMALL, color=DIM)])
+    pause = button("Pause", at((1, 1), (-30, -30), (96, 96), (1, 1)), "", ROW,
+                   [call("pauseMenu", "Pause")], id_="pauseButton", children=[
+                       image("Bar Left", at((0.5, 0.5), (-14, 0), (16, 46)), INK, "shape:rounded"),
+                       image("Bar Right", at((0.5, 0.5), (14, 0), (16, 46)), INK, "shape:rounded")])
+    hud_root = node("HUD", STRETCH, id="hud", children=aim + rows + [health, speed, pause, feedback()])
     # the fire button is the scene's, so that the kill camera's cuts can hide it
-    fire = node("Fire Button", at((1, 0), (-90, 90), (240, 240), (1, 0)),
-                comp("TouchButton", anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0], anchoredPosition=[-90, 90],
-                     sizeDelta=[240, 240], shape="Circle", label="FIRE", color=[0.85, 0.25, 0.2, 0.45],
+    fire = node("Fire Button", at((1, 0), (-60, 60), (250, 250), (1, 0)),
+                comp("TouchButton", anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0], anchoredPosition=[-60, 60],
+                     sizeDelta=[250, 250], shape="Circle", label="FIRE", color=[0.85, 0.25, 0.2, 0.45],
                      buttonName="Fire1", keyCode="Mouse0"),
                 comp("FastShot_Dynamic", _FastShot_Static="playerTemplate", _tocuhButton="shootButton"),
                 id="shootButton")
     items = node("Item Buttons", STRETCH, id="itemButtons", children=[
         fire,
-        item_button("Grenade", "grenade", "Grenade", (-370, 80), [0.5, 0.6, 0.3, 0.55], "GRENADE"),
-        item_button("Health Kit", "health", "BuyHelath", (-370, 260), [0.3, 0.7, 0.4, 0.55], "MEDKIT"),
+        item_button("Grenade", "grenade", "Grenade", (-340, 50), [0.5, 0.6, 0.3, 0.55]),
+        item_button("Health Kit", "health", "BuyHelath", (-340, 250), [0.3, 0.7, 0.4, 0.55]),
     ])
-    balances = node("Balances", at((1, 1), (-30, -30), (600, 70)), children=[
-        balance("Gold", (-310, 0), GOLD, "goldText"), balance("Cash", (0, 0), CASH, "cashText")])
+    balances = node("Balances", at((1, 1), (-150, -30), (540, 70)), children=[
+        balance("Gold", (-280, 0), gold_icon, "goldText"), balance("Cash", (0, 0), cash_icon, "cashText")])
     return obj("HUD Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=5)],
                children=[hud_root, items, balances])
 
 
-def balance(name, pos, colour, text_id):
-    return image(name, at((1, 0.5), pos, (280, 66), (1, 0.5)), ROW, "shape:rounded", children=[
-        image("Icon", at((0, 0.5), (14, 0), (42, 42), (0, 0.5)), colour, "shape:circle"),
-        text("Amount", at((1, 0.5), (-18, 0), (200, 60), (1, 0.5)), "0", size=40, align="MiddleRight", bold=True,
+def flash(duration, start_scale=1.4, pop_in=0.15, fade_from=0.55, rise=0):
+    return comp("UiFlash", duration=duration, startScale=start_scale, endScale=1.0, popIn=pop_in,
+                fadeFrom=fade_from, rise=rise)
+
+
+def feedback():
+    """Hit feedback at the reticle: a hit, a kill, the head-shot call-out and the score earned."""
+    marks = node("Marks", STRETCH, children=[
+        node("Hit Marker", at((0.5, 0.5), (0, 0), (96, 96)),
+             comp("Image", color=[1, 1, 1, 0.95], sprite="shape:hitmarker", thickness=5, raycastTarget=False),
+             flash(0.25, 1.5), id="hitMarker", active=False),
+        node("Kill Marker", at((0.5, 0.5), (0, 0), (140, 140)),
+             comp("Image", color=[0.95, 0.2, 0.15, 1], sprite="shape:hitmarker", thickness=9, raycastTarget=False),
+             flash(0.5, 1.9, pop_in=0.2), id="killMarker", active=False)])
+    return node("Hit Feedback", STRETCH, children=[
+        marks,
+        node("Head Shot", at((0.5, 0.5), (0, 190), (640, 90)),
+             comp("Text", text="HEADSHOT", fontSize=66, alignment="MiddleCenter", color=GOLD, fontStyle="Bold",
+                  wrap=False), flash(1.1, 1.7, pop_in=0.12, fade_from=0.65, rise=30), id="headShotCallout",
+             active=False),
+        node("Score", at((0.5, 0.5), (310, 70), (220, 70)),
+             comp("Text", text="+40", fontSize=54, alignment="MiddleLeft", color=CASH, fontStyle="Bold",
+                  wrap=False), flash(1.0, 1.3, fade_from=0.6, rise=70), id="scorePopup", active=False),
+    ])
+
+
+def balance(name, pos, icon, text_id):
+    return image(name, at((1, 0.5), pos, (260, 70), (1, 0.5)), ROW, "shape:rounded", children=[
+        icon(at((0, 0.5), (16, 0), (48, 34) if icon is cash_icon else (42, 42), (0, 0.5))),
+        text("Amount", at((1, 0.5), (-18, 0), (170, 62), (1, 0.5)), "0", size=40, align="MiddleRight", bold=True,
              id_=text_id)])
 
 
-def item_button(name, key, button_name, pos, colour, label):
-    layout = at((1, 0), pos, (150, 150), (1, 0))
+def item_button(name, key, button_name, pos, colour):
+    item = "Grenade" if key == "grenade" else "Health"
+    size = [ITEM_BUTTON, ITEM_BUTTON]
+    layout = at((1, 0), pos, size, (1, 0))
     touch = comp("TouchButton", anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0], anchoredPosition=list(pos),
-                 sizeDelta=[150, 150], shape="Circle", label=label, color=colour, buttonName=button_name,
+                 sizeDelta=size, shape="Circle", label=HUD_ITEM_LABELS[item], color=colour, buttonName=button_name,
                  keyCode="None")
+    # the count badge is the button's child: drawn over its corner
     return node(f"{name} Button", layout, touch, id=f"{key}ButtonInGame", active=False, children=[
-        image("Count Badge", at((1, 1), (6, 6), (56, 56), (1, 1)), [0.08, 0.06, 0.05, 0.85], "shape:circle",
-              children=[text("Count", STRETCH, "0", size=32, bold=True, id_=f"{key}CountInGame")])])
+        image("Count Badge", at((1, 1), (10, 10), (64, 64), (1, 1)), [0.08, 0.06, 0.05, 0.9], "shape:circle",
+              children=[text("Count", STRETCH, "0", size=36, bold=True, id_=f"{key}CountInGame")])])
 
 
 def hurt_canvas():
     return obj("Hurt Canvas", id="hurtCanvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=4)])
 
 
-def window(name, size, children, id_=None, active=False, shade=0.62):
+# ---- panels -----------------------------------------------------------------------------------
+def window(name, size, children, id_=None, active=False, shade=0.7):
     trim = image("Trim", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 8)), GOLD)
     body = image("Window", at((0.5, 0.5), (0, 0), size), PANEL, raycast=True,
                  children=[trim] + children, id_=(id_ + "Body") if id_ else None)
     return image(name, STRETCH, [0, 0, 0, shade], id_=id_, active=active, raycast=True, children=[body])
 
 
+def title(txt, y=-30, size=60, color=GOLD, id_=None, width=1200):
+    return text("Title", at((0.5, 1), (0, y), (width, size + 24), (0.5, 1)), txt, size=size, bold=True, color=color,
+                id_=id_)
+
+
+START_WINDOW = (1400, 900)
+START_ROW = (660, 140)
+START_ROW_STEP = 156
+OBJECTIVES_X, SUPPLIES_X = -290, 370
+
+
+def start_objective(k, label):
+    y = 190 - OBJECTIVE_ROW[k] * START_ROW_STEP
+    return node(f"Objective {k} {label}", at((0.5, 0.5), (OBJECTIVES_X, y), START_ROW),
+                comp("Idle", countEnemy=f"start{k}Count", IdleText=f"start{k}Title", additionalText=f"start{k}Hint"),
+                id=f"startObjective{k}", active=False, children=[
+                    image("Back", STRETCH, ROW, "shape:rounded"),
+                    # the count: "X9", or the time limit as the game writes it ("158.8s")
+                    text("Count", at((0, 0.5), (10, 0), (170, 90), (0, 0.5)), "", size=42, bold=True, color=GOLD,
+                         id_=f"start{k}Count", wrap=False),
+                    text("Title", at((0, 1), (190, -12), (456, 46), (0, 1)), "", size=36, bold=True,
+                         align="UpperLeft", id_=f"start{k}Title"),
+                    text("Hint", at((0, 0), (190, 10), (456, 76), (0, 0)), "", size=SMALL, color=DIM,
+                         align="LowerLeft", id_=f"start{k}Hint")])
+
+
 def start_panel():
-    lines = []
-    for k, (label, title, hint) in enumerate(OBJECTIVES):
-        y = 170 - OBJECTIVE_ROW[k] * 104
-        lines.append(node(f"Objective {k} {label}", at((0.5, 0.5), (-250, y), (600, 96)),
-                          comp("Idle", countEnemy=f"start{k}Count", IdleText=f"start{k}Title",
-                               additionalText=f"start{k}Hint"),
-                          id=f"startObjective{k}", active=False, children=[
-                              image("Back", STRETCH, ROW, "shape:rounded"),
-                              text("Count", at((0, 0.5), (16, 0), (120, 80), (0, 0.5)), "", size=46, bold=True,
-                                   color=GOLD, id_=f"start{k}Count"),
-                              text("Title", at((0, 1), (150, -8), (440, 46), (0, 1)), "", size=34, bold=True,
-                                   align="UpperLeft", id_=f"start{k}Title"),
-                              text("Hint", at((0, 0), (150, 8), (440, 40), (0, 0)), "", size=26, color=DIM,
-                                   align="LowerLeft", id_=f"start{k}Hint")]))
+    lines = [start_objective(k, label) for k, (label, _, _) in enumerate(OBJECTIVES)]
     shop = [
-        shop_card("Grenade", "grenade", (360, 140), [0.5, 0.6, 0.3, 1], "Grenade"),
-        shop_card("Health Kit", "health", (360, -90), [0.3, 0.7, 0.4, 1], "Health"),
+        shop_card("Grenade", "grenade", (SUPPLIES_X, 146), "Grenade"),
+        shop_card("Health Kit", "health", (SUPPLIES_X, -122), "Health"),
     ]
-    kids = [text("Title", at((0.5, 1), (0, -30), (1200, 80), (0.5, 1)), "MISSION BRIEFING", size=60, bold=True,
-                 color=GOLD),
-            text("Objectives Caption", at((0.5, 0.5), (-250, 250), (600, 44)), "OBJECTIVES", size=30, color=DIM),
-            text("Shop Caption", at((0.5, 0.5), (360, 250), (440, 44)), "SUPPLIES", size=30, color=DIM),
+    kids = [title("MISSION BRIEFING"),
+            text("Objectives Caption", at((0.5, 0.5), (OBJECTIVES_X, 300), (640, 48)), "OBJECTIVES", size=SMALL,
+                 color=DIM),
+            text("Shop Caption", at((0.5, 0.5), (SUPPLIES_X, 300), (480, 48)), "SUPPLIES", size=SMALL, color=DIM),
             *lines, *shop,
-            button("Start", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "START", GOLD,
+            button("Start", at((0.5, 0), (0, 40), BIG_BUTTON, (0.5, 0)), "START", GOLD,
                    [call(*START_CALL)], id_="startButton", size=54),
             button("Armoury", at((0.5, 0), (-440, 40), (320, 120), (0.5, 0)), "ARMOURY", [0.86, 0.8, 0.68, 1],
-                   [call("shop", "Open")], id_="armouryButton", size=46)]
-    return window("Start Panel", (1300, 820), kids, id_="startPanel")
+                   [call("shop", "Open")], id_="armouryButton", size=46),
+            watch_ad_button("Gift", at((0.5, 0), (440, 40), (320, 120), (0.5, 0)), "FREE CASH", "Cash", "giftButton"),
+            offer_checks()]
+    panel = window("Start Panel", START_WINDOW, kids, id_="startPanel")
+    panel["children"] += briefing_offers()
+    return panel
 
 
-def shop_card(name, key, pos, colour, item):
+def item_icon(item, layout):
+    """A grenade (an olive body with its lever) or a health kit (a white case with a red cross)."""
+    if item == "Grenade":
+        return image("Icon", layout, [0.36, 0.42, 0.2, 1], "shape:circle", children=[
+            image("Band", at((0.5, 0.5), (0, 0), (84, 12)), [0.24, 0.28, 0.13, 1]),
+            image("Lever", at((0.5, 1), (18, 10), (16, 34), (0.5, 1)), [0.6, 0.62, 0.6, 1], "shape:rounded")])
+    return image("Icon", layout, [0.93, 0.92, 0.88, 1], "shape:rounded", children=[
+        image("Cross Up", at((0.5, 0.5), (0, 0), (20, 56)), RED),
+        image("Cross Across", at((0.5, 0.5), (0, 0), (56, 20)), RED)])
+
+
+def shop_card(name, key, pos, item):
     price = GRENADE_PRICE if item == "Grenade" else HEALTH_PRICE
-    return image(f"{name} Card", at((0.5, 0.5), pos, (440, 200)), ROW, "shape:rounded", children=[
-        image("Icon", at((0, 0.5), (24, 20), (90, 90), (0, 0.5)), colour, "shape:circle"),
-        text("Name", at((0, 1), (130, -14), (290, 46), (0, 1)), name.upper(), size=34, bold=True, align="UpperLeft"),
-        text("Held", at((0, 1), (130, -62), (290, 40), (0, 1)), "0/3" if item == "Grenade" else "0/1", size=30,
-             color=DIM, align="UpperLeft", id_=f"{key}Held"),
-        button("Buy", at((0.5, 0), (0, 16), (400, 72), (0.5, 0)), "", CASH, [call("gameController", "buyItem", item)],
-               id_=f"buy{name.split()[0]}", size=38, children=[
-                   text("Price", STRETCH, str(int(price)), size=38, bold=True, color=[0.06, 0.12, 0.05, 1],
-                        shadow=False, id_=f"{key}Price")]),
+    most = 3 if item == "Grenade" else 1
+    buy = button("Buy", at((0.5, 0), (0, 16), (448, 104), (0.5, 0)), "", CASH,
+                 [call("gameController", "buyItem", item)], id_=f"buy{name.split()[0]}", children=[
+                     cash_icon(at((0.5, 0.5), (-110, 0), (60, 40)), [0.12, 0.36, 0.14, 1]),
+                     text("Price", at((0.5, 0.5), (30, 0), (200, 80)), str(int(price)), size=LABEL, bold=True,
+                          color=[0.06, 0.12, 0.05, 1], shadow=False, id_=f"{key}Price", wrap=False)])
+    return image(f"{name} Card", at((0.5, 0.5), pos, (480, 250)), ROW, "shape:rounded", children=[
+        item_icon(item, at((0, 1), (22, -22), (84, 84), (0, 1))),
+        text("Name", at((0, 1), (124, -16), (340, 48), (0, 1)), ITEM_NAMES[item], size=BODY, bold=True,
+             align="UpperLeft"),
+        # the count held against the most one can carry, as the game writes it ("2/3")
+        text("Held Caption", at((0, 1), (124, -70), (120, 42), (0, 1)), "HELD", size=SMALL, color=DIM,
+             align="UpperLeft"),
+        text("Held", at((0, 1), (244, -70), (120, 42), (0, 1)), f"0/{most}", size=SMALL, bold=True,
+             align="UpperLeft", id_=f"{key}Held"),
+        buy,
     ])
 
 
 def purchase_failed():
     kids = [text("Message", at((0.5, 0.5), (0, 50), (640, 120)), "NOT ENOUGH CASH", size=52, bold=True, color=RED),
-            button("Close", at((0.5, 0), (0, 30), (300, 100), (0.5, 0)), "OK", GOLD,
+            button("Close", at((0.5, 0), (0, 30), (300, 104), (0.5, 0)), "OK", GOLD,
                    [call("purchaseFailed", "SetActive", False)])]
-    return window("Purchase Failed", (760, 320), kids, id_="purchaseFailed", shade=0.3)
+    return window("Purchase Failed", (760, 330), kids, id_="purchaseFailed", shade=0.3)
 
 
 def mission_complete_panel():
@@ -977,25 +1110,27 @@ def mission_complete_panel():
     bar_fields = dict(minValue=0, maxValue=7, value=0, interactable=False, trackColor=[0.05, 0.04, 0.03, 0.8],
                       handleColor=[0, 0, 0, 0], disabledColor=[1, 1, 1, 1])
     body = [
-        text("Title", at((0.5, 1), (0, -30), (1100, 90), (0.5, 1)), "MISSION COMPLETE", size=68, bold=True,
-             color=GOLD),
-        node("Mission Bar", at((0.5, 1), (0, -170), (880, 22), (0.5, 1)),
+        title("MISSION COMPLETE", size=68, width=1100),
+        node("Mission Bar", at((0.5, 1), (0, -160), (880, 22), (0.5, 1)),
              comp("Slider", fillColor=GOLD, **bar_fields), id="missionSlider",
              children=[node("Marks", STRETCH, children=marks)]),
-        text("Level Caption", at((0.5, 1), (-330, -230), (260, 50), (0.5, 1)), "LEVEL", size=32, color=DIM),
-        text("Level", at((0.5, 1), (-330, -280), (260, 70), (0.5, 1)), "1", size=58, bold=True, id_="levelText"),
-        node("Level Bar", at((0.5, 1), (80, -300), (560, 26), (0.5, 1)),
+        text("Level Caption", at((0.5, 1), (-330, -220), (260, 48), (0.5, 1)), "LEVEL", size=SMALL, color=DIM),
+        text("Level", at((0.5, 1), (-330, -266), (260, 70), (0.5, 1)), "1", size=58, bold=True, id_="levelText"),
+        node("Level Bar", at((0.5, 1), (80, -292), (560, 26), (0.5, 1)),
              comp("Slider", fillColor=[0.45, 0.7, 0.95, 1], **bar_fields), id="levelSlider"),
-        text("Level Points", at((0.5, 1), (80, -240), (560, 50), (0.5, 1)), "0/1400", size=34,
+        text("Level Points", at((0.5, 1), (80, -230), (560, 50), (0.5, 1)), "0/1400", size=BODY,
              id_="levelCountText"),
-        reward("Gold", (-190, -40), GOLD, "rewardGold"),
-        reward("Cash", (190, -40), CASH, "rewardCash"),
-        button("Claim", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "CLAIM", GOLD,
+        # the mission's figures: kills, head shots, accuracy, time
+        text("Figures", at((0.5, 1), (0, -356), (1100, 50), (0.5, 1)), "", size=BODY, color=DIM,
+             id_="missionFigures", wrap=False),
+        reward("Gold", (-190, -150), gold_icon, GOLD, "rewardGold"),
+        reward("Cash", (190, -150), cash_icon, CASH, "rewardCash"),
+        button("Claim", at((0.5, 0), (0, 40), BIG_BUTTON, (0.5, 0)), "CLAIM", GOLD,
                [call("missionCompletePanel", "Claim")], size=54),
     ]
-    panel = image("Mission Complete", STRETCH, [0, 0, 0, 0.5], id_="missionCompletePanel", active=False,
+    panel = image("Mission Complete", STRETCH, [0, 0, 0, 0.6], id_="missionCompletePanel", active=False,
                   raycast=True, children=[
-                      image("Body", at((0.5, 0.5), (0, 0), (1200, 760)), PANEL, raycast=True,
+                      image("Body", at((0.5, 0.5), (0, 0), (1200, 820)), PANEL, raycast=True,
                             id_="rewardPanel", children=[
                                 image("Trim", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 8)), GOLD)] + body)])
     return panel
@@ -1007,34 +1142,88 @@ def mission_complete_component():
                 nextmissionEnable=[k + 0.95 for k in range(8)], BarCount=[k + 1.0 for k in range(8)],
                 MissionCount=[f"missionMark{k}" for k in range(7)], speed=1.5, LevelSlider="levelSlider",
                 LevelBarCount=[k + 1.0 for k in range(8)], LevelCountText="levelCountText", LevelText="levelText",
-                GoldText="rewardGold", XPText="rewardCash", rewardPanel="rewardPanel",
+                GoldText="rewardGold", XPText="rewardCash", rewardPanel="rewardPanel", figuresText="missionFigures",
                 MissionCompleteAudio=["panelAudio", "countAudio1", "countAudio2", "countAudio3"])
 
 
-def reward(name, pos, colour, id_):
+def reward(name, pos, icon, colour, id_):
     return image(f"{name} Reward", at((0.5, 0.5), pos, (320, 150)), ROW, "shape:rounded", children=[
-        image("Icon", at((0.5, 1), (0, -16), (54, 54), (0.5, 1)), colour, "shape:circle"),
-        text("Amount", at((0.5, 0), (0, 14), (300, 70), (0.5, 0)), "0", size=56, bold=True, color=colour, id_=id_)])
+        icon(at((0.5, 1), (0, -18), (64, 44) if icon is cash_icon else (54, 54), (0.5, 1))),
+        text("Amount", at((0.5, 0), (0, 12), (300, 72), (0.5, 0)), "0", size=56, bold=True, color=colour, id_=id_)])
+
+
+def to_menu():
+    """Calls that leave the mission for the menu, under the loading screen."""
+    return [call("gameController", "timeScale", 1), call("menuLoader", "SetActive", True)]
 
 
 def mission_failed_panel():
-    kids = [text("Title", at((0.5, 1), (0, -50), (900, 100), (0.5, 1)), "MISSION FAILED", size=72, bold=True,
-                 color=RED, id_="deadMainText"),
+    kids = [title("MISSION FAILED", y=-50, size=72, color=RED, id_="deadMainText", width=900),
             text("Reason", at((0.5, 0.5), (0, 30), (860, 160)), "", size=40, id_="deadReasonText"),
-            button("Restart", at((0.5, 0), (0, 50), (460, 120), (0.5, 0)), "RESTART", GOLD,
-                   [call("gameController", "MissionRestart")], size=54)]
+            button("Restart", at((0.5, 0), (-200, 50), (360, 120), (0.5, 0)), "RESTART", GOLD,
+                   [call("gameController", "MissionRestart")], size=50),
+            button("Menu", at((0.5, 0), (200, 50), (360, 120), (0.5, 0)), "MENU", QUIET, to_menu(),
+                   label_color=INK, size=50)]
     return window("Mission Failed", (1100, 600), kids, id_="missionFailedPanel")
 
 
 def rate_panel():
     kids = [text("Title", at((0.5, 0.5), (0, 170), (820, 90)), "ENJOYING SCOPELINE?", size=56, bold=True, color=GOLD),
             text("Body", at((0.5, 0.5), (0, 40), (780, 140)), "A rating on the store helps us make more missions.",
-                 size=38),
+                 size=BODY),
             button("Rate", at((0.5, 0.5), (-190, -160), (340, 110)), "RATE NOW", GOLD,
                    [call("settings", "RateClick", True), call("ratePanel", "SetActive", False)]),
-            button("Later", at((0.5, 0.5), (190, -160), (340, 110)), "LATER", [0.16, 0.13, 0.1, 0.91],
+            button("Later", at((0.5, 0.5), (190, -160), (340, 110)), "LATER", QUIET,
                    [call("settings", "RateClick", False), call("ratePanel", "SetActive", False)], label_color=INK)]
     return window("Rate Panel", (900, 520), kids, id_="ratePanel")
+
+
+def pause_panel():
+    step = PANEL_BUTTON[1] + 24
+    entries = [("Resume", "RESUME", GOLD, [call("pauseMenu", "Resume")]),
+               ("Restart", "RESTART", QUIET, [call("pauseMenu", "Resume"), call("gameController", "MissionRestart")]),
+               ("Settings", "SETTINGS", QUIET, [call("gameSettings", "SetActive", True)]),
+               ("Menu", "MENU", QUIET, [call("pauseMenu", "Resume")] + to_menu())]
+    kids = [title("PAUSED", size=64)]
+    for i, (name, label, colour, calls) in enumerate(entries):
+        kids.append(button(name, at((0.5, 1), (0, -140 - i * step), PANEL_BUTTON, (0.5, 1)), label, colour, calls,
+                           label_color=DARK_INK if colour is GOLD else INK))
+    return window("Pause Panel", (900, 720), kids, id_="pausePanel")
+
+
+# settings switches of the game scene: the saved key is the switch's object name
+SWITCHES = [("ToggleMusic", "Music", {"Audio": True}), ("ToggleHDGraphic", "HD graphics", {"Graphic": True}),
+            ("ToggleVibration", "Vibrate on shots", {"vibrator": True}),
+            (BULLET_CAMERA_KEY, "Bullet camera", {})]
+
+
+def switch(key, label, y, flags):
+    """A settings switch: a label and an on/off pill whose knob slides."""
+    row = node(f"{label} Row", at((0.5, 1), (0, y), (760, 110), (0.5, 1)), children=[
+        text("Label", at((0, 0.5), (0, 0), (460, 90), (0, 0.5)), label, size=LABEL, align="MiddleLeft")])
+    pill = node(key, at((1, 0.5), (0, 0), (210, 100), (1, 0.5)),
+                comp("Image", cid=f"{key}Bg", color=[0.35, 0.33, 0.31, 1], sprite="shape:rounded",
+                     raycastTarget=True),
+                comp("Button", onClick=[call(key, "Switching")]),
+                comp("ToggleController", isOn=True, onColorBg=[0.3, 0.69, 0.31, 1], offColorBg=[0.35, 0.33, 0.31, 1],
+                     toggleBgImage=f"{key}Bg", toggle=key, handle=f"{key}Handle", handleOffset=8,
+                     onIcon=f"{key}On", offIcon=f"{key}Off", speed=1.5, **flags),
+                id=key, children=[
+                    text("On", at((0.5, 0.5), (-46, 0), (96, 64)), "ON", size=SMALL, bold=True, id_=f"{key}On"),
+                    text("Off", at((0.5, 0.5), (46, 0), (96, 64)), "OFF", size=SMALL, bold=True, id_=f"{key}Off"),
+                    image("Handle", at((0.5, 0.5), (0, 0), (84, 84)), [1, 1, 1, 1], "shape:circle",
+                          id_=f"{key}Handle")])
+    row["children"].append(pill)
+    return row
+
+
+def settings_panel():
+    kids = [title("SETTINGS", size=60)]
+    for i, (key, label, flags) in enumerate(SWITCHES):
+        kids.append(switch(key, label, -130 - i * 124, flags))
+    kids.append(button("Close", at((0.5, 0), (0, 36), (360, 110), (0.5, 0)), "CLOSE", GOLD,
+                       [call("gameSettings", "SetActive", False)]))
+    return window("Game Settings", (1000, 800), kids, id_="gameSettings", shade=0.5)
 
 
 def ui_objects():
@@ -1046,9 +1235,18 @@ def ui_objects():
     complete = mission_complete_panel()
     complete["components"].append(mission_complete_component())
     overlay = image("Overlay", STRETCH, [0.05, 0.03, 0.02, 0.45], id_="overlay", enabled=False)
-    panels = obj("Panel Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=20)], children=[
-        overlay, start_panel(), complete, mission_failed_panel(), purchase_failed(), rate_panel()])
-    return [hud(), hurt_canvas(), panels, panel_sounds]
+    pause = pause_panel()
+    # on an object that stays active, so that it hears the application go to the background
+    pause_menu = obj("Pause Menu", id="pauseMenu", comps=[comp(
+        "PauseMenu", panel="pausePanel", playHud="hud",
+        otherPanels=["startPanel", "missionCompletePanel", "missionFailedPanel", "ratePanel"])])
+    panels = obj("Panel Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=PANEL_ORDER)], children=[
+        overlay, start_panel(), complete, mission_failed_panel(), purchase_failed(), rate_panel(), pause,
+        settings_panel()])
+    # leaving for the menu: the menu scene loads under the loading screen when this is switched on
+    menu_loader = obj("Menu Loader", id="menuLoader", active=False,
+                      comps=[comp("SceneTransitioner", sceneToTransitionTo=MENU_SCENE)])
+    return [hud(), hurt_canvas(), panels, panel_sounds, menu_loader, pause_menu]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1655,6 +1853,115 @@ def armoury_objects():
 
 
 # ---------------------------------------------------------------------------------------------
+# Offers: the cash gift paid by a rewarded ad, the rifle rental, the first-start reward
+# ---------------------------------------------------------------------------------------------
+GIFT_CLAIMS = 3              # claims that close the cash gift until the next program start
+RENT_PERIOD = 10             # level starts between two rental offers, less one
+RENT_STARTS = 6              # level starts a rental lasts (PopOffer::kRentalStarts)
+FIRST_GOLD, FIRST_CASH = 20, 1000
+
+
+OFFER_WINDOW = PANEL[:3] + [1.0]   # opaque: the briefing under an offer does not show through
+OFFER_SIZE = (1300, 820)           # the briefing's window, which an offer covers
+
+
+def offer_window(name, children, id_):
+    """A modal offer panel over a dark shade, its window opaque and as large as the briefing's."""
+    trim = image("Trim", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 8)), GOLD)
+    body = image("Window", at((0.5, 0.5), (0, 0), OFFER_SIZE), OFFER_WINDOW, raycast=True,
+                 children=[trim] + children)
+    return image(name, STRETCH, [0, 0, 0, 0.82], id_=id_, active=False, raycast=True, children=[body])
+
+
+def watch_ad_button(name, layout, title, reward, id_):
+    """A rewarded offer's button: what it gives, and that it plays an ad."""
+    return button(name, layout, "", CASH, [call("offers", "RewardShow", reward)], id_=id_, children=[
+        text("Title", at((0.5, 1), (0, -10), (300, 54), (0.5, 1)), title, size=44, bold=True,
+             color=[0.06, 0.12, 0.05, 1], shadow=False),
+        text("Hint", at((0.5, 0), (0, 10), (300, 42), (0.5, 0)), "watch an ad", size=34,
+             color=[0.06, 0.12, 0.05, 1], shadow=False)])
+
+
+def offer_checks():
+    """On the briefing, so that they start once the shop has had its first refresh: the rental's
+    period, countdown and pick, and the first-start reward."""
+    return node("Offer Checks", at((0.5, 0.5), (0, 0), (0, 0)),
+                comp("PopOffer", _gunShop="gunsShop", Icon="rentIcon", Damage="rentDamage", Magazine="rentMagazine",
+                     FireRate="rentFireRate", ZoomInSpeed="rentZoom", RentPanel="rentPanel",
+                     PopPeriodStatic=RENT_PERIOD, GunName="rentName"),
+                comp("PurchasePanel", FirstReward="firstReward"), id="rentalOffer")
+
+
+def amount_box(name, pos, colour, amount, id_=None, size=(380, 150), font=68):
+    """A coin and an amount on a dark card."""
+    w, h = size
+    return image(f"{name} Amount", at((0.5, 0.5), pos, size), ROW, "shape:rounded", children=[
+        image("Coin", at((0, 0.5), (28, 0), (64, 64), (0, 0.5)), colour, "shape:circle"),
+        text("Amount", at((1, 0.5), (-24, 0), (w - 130, h - 30), (1, 0.5)), amount, size=font, bold=True,
+             color=colour, align="MiddleRight", id_=id_)])
+
+
+def cash_popup():
+    kids = [title("FREE CASH"),
+            text("Hint", at((0.5, 1), (0, -124), (1100, 50), (0.5, 1)), "Thanks for watching.", size=38, color=DIM),
+            amount_box("Cash", (0, 50), CASH, "+0", "cashPopupAmount", size=(520, 190), font=96),
+            text("Use", at((0.5, 0.5), (0, -120), (1100, 50)), "Claim it to add it to your cash.", size=38,
+                 color=INK),
+            button("Claim", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "CLAIM", GOLD,
+                   [call("offers", "Claim"), call("cashPopup", "SetActive", False)], size=54)]
+    return offer_window("Cash Gift", kids, "cashPopup")
+
+
+def rental_panel():
+    def stat(label, y, id_):
+        return node(label.title(), at((0.5, 0.5), (280, y), (520, 76)), children=[
+            image("Back", STRETCH, ROW, "shape:rounded"),
+            text("Label", at((0, 0.5), (22, 0), (280, 56), (0, 0.5)), label, size=36, color=DIM, align="MiddleLeft"),
+            text("Value", at((1, 0.5), (-22, 0), (190, 60), (1, 0.5)), "", size=44, bold=True, align="MiddleRight",
+                 id_=id_)])
+    kids = [title("RIFLE RENTAL"),
+            image("Rifle", at((0.5, 0.5), (-300, 130), (440, 168)), [1, 1, 1, 1], "", id_="rentIcon"),
+            text("Name", at((0.5, 0.5), (-300, -10), (520, 70)), "", size=52, bold=True, id_="rentName"),
+            stat("DAMAGE", 190, "rentDamage"), stat("MAGAZINE", 104, "rentMagazine"),
+            stat("FIRE RATE", 18, "rentFireRate"), stat("ZOOM SPEED", -68, "rentZoom"),
+            text("Hint", at((0.5, 0.5), (0, -170), (1200, 50)),
+                 f"Yours for {RENT_STARTS} mission starts, then your rifle comes back.", size=38, color=DIM),
+            watch_ad_button("Rent", at((0.5, 0), (220, 40), (400, 120), (0.5, 0)), "RENT IT", "Guns", "rentButton"),
+            button("No Thanks", at((0.5, 0), (-220, 40), (400, 120), (0.5, 0)), "NO THANKS", [0.2, 0.17, 0.13, 1],
+                   [call("rentPanel", "SetActive", False)], label_color=INK, size=46)]
+    return offer_window("Rifle Rental", kids, "rentPanel")
+
+
+def first_reward_panel():
+    kids = [title("WELCOME, SNIPER"),
+            text("Hint", at((0.5, 1), (0, -124), (1100, 50), (0.5, 1)), "A gift for your first missions.", size=38,
+                 color=DIM),
+            amount_box("Gold", (-230, 50), GOLD, f"+{FIRST_GOLD}", size=(400, 170), font=80),
+            amount_box("Cash", (230, 50), CASH, f"+{FIRST_CASH}", size=(400, 170), font=80),
+            text("Use", at((0.5, 0.5), (0, -120), (1100, 50)), "Spend it on rifles and badges in the armoury.",
+                 size=38, color=INK),
+            button("Claim", at((0.5, 0), (0, 40), (460, 120), (0.5, 0)), "CLAIM", GOLD,
+                   [call("rentalOffer", "clam"), call("firstReward", "SetActive", False)], size=54)]
+    return offer_window("First Reward", kids, "firstReward")
+
+
+def briefing_offers():
+    """The briefing's own offers, over it and closed with it; in this order, so the first-start
+    reward covers a rental offered at the same start."""
+    return [rental_panel(), first_reward_panel()]
+
+
+def offer_objects():
+    gifts = obj("Offers", id="offers", comps=[
+        comp("RewardedAds", CashEarnPopUp="cashPopup", cashtext="cashPopupAmount", LeftRewarded="giftButton",
+             _PopOffer="rentalOffer", leftgiftInternalDaily=GIFT_CLAIMS)])
+    # the paid gift stays up whatever closes, above the armoury page too
+    canvas = obj("Offer Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=23)],
+                 children=[cash_popup()])
+    return [gifts, canvas]
+
+
+# ---------------------------------------------------------------------------------------------
 # Entry
 # ---------------------------------------------------------------------------------------------
 
@@ -1690,7 +1997,8 @@ def main(argv):
     if "--check" in argv:
         print("level checks pass")
         return 0
-    objs = world_objects() + mission_objects() + map_objects() + ui_objects() + armoury_objects() + ambient_objects()
+    objs = (world_objects() + mission_objects() + map_objects() + ui_objects() + armoury_objects() + ambient_objects()
+            + offer_objects())
     with open(os.path.join(CONTENT, "animators", "soldier_alarm.json"), "w") as f:
         json.dump(alarm_animator(), f, indent=2)
         f.write("\n")

@@ -104,7 +104,7 @@ void Application::NotifySceneLoaded(Scene& scene) {
 void Application::AdvanceTime() {
   double dt;
   auto now = std::chrono::steady_clock::now();
-  if (config_.headless) {
+  if (config_.headless || config_.fixedFrameTime) {
     dt = config_.frameTime;
   } else if (firstFrame_) {
     dt = config_.frameTime;

@@ -27,6 +27,7 @@ namespace sl {
 struct AppConfig {
   bool headless = true;
   float frameTime = 1.0f / 60.0f;  // fixed frame time of headless runs, seconds
+  bool fixedFrameTime = false;     // windowed runs use frameTime too (a reproducible timeline)
   uint64_t seed = 0;
   long long maxFrames = -1;   // < 0: no limit
   double maxSeconds = -1.0;   // game (unscaled) seconds; < 0: no limit

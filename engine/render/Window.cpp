@@ -103,8 +103,14 @@ bool Window::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closeRequested_ = true;
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) minimised_ = true;
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) minimised_ = false;
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) lostFocus_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) lostFocus_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) minimised_ = false;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
         SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width_, &height_);
         Screen::SetSize(width_, height_);

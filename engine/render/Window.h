@@ -47,6 +47,8 @@ class Window {
   // Handles pending events; false once the window was closed or the app asked to quit.
   bool PollEvents();
   bool closeRequested() const { return closeRequested_; }
+  // The window is in the background: it lost the focus or was minimised (an app sent away).
+  bool inBackground() const { return lostFocus_ || minimised_; }
   void SwapBuffers();
   void SetTitle(const std::string& title);
 
@@ -57,6 +59,8 @@ class Window {
   int width_ = 0;
   int height_ = 0;
   bool closeRequested_ = false;
+  bool lostFocus_ = false;
+  bool minimised_ = false;
   std::vector<std::pair<int, EventHook>> hooks_;
   int nextHook_ = 1;
 };

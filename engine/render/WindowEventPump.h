@@ -1,6 +1,7 @@
 #pragma once
-// Polls the window's events at the start of each frame (order -100, before input reads them)
-// and quits the application when the window closes.
+// Polls the window's events at the start of each frame (order -100, before input reads them),
+// quits the application when the window closes, and pauses it while the window is in the
+// background (unfocused or minimised: the store is flushed, components hear OnApplicationPause).
 #include <memory>
 
 #include "engine/core/Subsystem.h"
@@ -17,6 +18,7 @@ class WindowEventPump : public Subsystem {
 
  private:
   std::shared_ptr<Window> window_;
+  bool background_ = false;
 };
 
 }  // namespace sl

@@ -4,6 +4,8 @@
 
 #include <cfloat>
 
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFonts.h"
 #include "engine/ui/UiTextures.h"
 
 namespace sl {
@@ -14,14 +16,6 @@ ImU32 Col(const Color& c) {
       ImVec4(Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), Mathf::Clamp01(c.a)));
 }
 
-// Length of a UTF-8 sequence from its first byte.
-int Utf8Length(unsigned char b) {
-  if (b < 0x80) return 1;
-  if ((b >> 5) == 0x6) return 2;
-  if ((b >> 4) == 0xE) return 3;
-  if ((b >> 3) == 0x1E) return 4;
-  return 1;
-}
 }  // namespace
 
 void ImGuiPainter::Begin(ImDrawList* list, float displayHeight, float screenHeight) {
@@ -150,74 +144,34 @@ bool ImGuiPainter::Texture(const std::string& path, const Rect& r, const Vector2
   return true;
 }
 
+bool ImGuiPainter::TextureSize(const std::string& path, Vector2& size) {
+  int w = 0, h = 0;
+  if (!textures_.Size(path, w, h)) return false;
+  size = {static_cast<float>(w), static_cast<float>(h)};
+  return true;
+}
+
 void ImGuiPainter::Text(const std::string& text, const Rect& r, float pixelSize, const Color& c, TextAnchor anchor,
                         bool bold, bool wrap, bool shadow) {
-  const auto& set = fonts_.fonts[bold ? 1 : 0];
-  if (!list_ || set.empty() || text.empty()) return;
+  if (!list_ || text.empty()) return;
   const float px = pixelSize * scale_;
-  ImFont* font = set.back();
-  for (ImFont* f : set)
-    if (f->FontSize >= px) {
-      font = f;
-      break;
-    }
-  const float wrapWidth = wrap ? Mathf::Max(1.0f, r.width * scale_) : 0.0f;
-  const float fontScale = px / font->FontSize;
-
-  struct Span {
-    const char* b;
-    const char* e;
-  };
-  std::vector<Span> lines;
-  const char* s = text.data();
-  const char* end = s + text.size();
-  while (s <= end) {
-    const char* nl = s;
-    while (nl < end && *nl != '\n') ++nl;
-    const char* p = s;
-    if (p == nl) lines.push_back({p, p});
-    while (p < nl) {
-      const char* brk = nl;
-      if (wrapWidth > 0.0f) {
-        brk = font->CalcWordWrapPositionA(fontScale, p, nl, wrapWidth);
-        if (brk <= p) brk = p + Utf8Length(static_cast<unsigned char>(*p));
-        if (brk > nl) brk = nl;
-      }
-      const char* e = brk;
-      while (e > p && e[-1] == ' ') --e;
-      lines.push_back({p, e});
-      p = brk;
-      while (p < nl && *p == ' ') ++p;
-    }
-    if (nl >= end) break;
-    s = nl + 1;
-  }
-
-  const float total = px * static_cast<float>(lines.size());
-  // ImGui coordinates of the rectangle.
-  const float left = r.x * scale_, right = r.xMax() * scale_;
-  const float top = height_ - r.yMax() * scale_, bottom = height_ - r.y * scale_;
-  float y;
-  switch (anchor) {
-    case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight: y = top; break;
-    case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight:
-      y = (top + bottom - total) * 0.5f;
-      break;
-    default: y = bottom - total; break;
-  }
-  const int column = static_cast<int>(anchor) % 3;  // 0 left, 1 centre, 2 right
+  ImFont* font = UiFonts::Pick(px, bold);
+  if (!font) return;
+  // Laid out in ImGui units (y still up), drawn top down.
+  const Rect box{r.x * scale_, r.y * scale_, r.width * scale_, r.height * scale_};
+  const TextBlock block = TextLayout::Lay(text, px, bold, wrap ? Mathf::Max(1.0f, box.width) : 0.0f);
+  const float top = height_ - TextLayout::Place(block, box, anchor).yMax();
   const ImU32 col = Col(c);
-  Color sc{0.0f, 0.0f, 0.0f, 0.55f * c.a};
-  const ImU32 shadowCol = Col(sc);
+  const ImU32 shadowCol = Col(Color{0.0f, 0.0f, 0.0f, 0.55f * c.a});
   const float off = Mathf::Max(1.0f, px * 0.05f);
-  for (const Span& l : lines) {
-    float w = font->CalcTextSizeA(px, FLT_MAX, 0.0f, l.b, l.e).x;
-    float x = column == 0 ? left : (column == 1 ? (left + right - w) * 0.5f : right - w);
-    if (l.e > l.b) {
-      if (shadow) list_->AddText(font, px, ImVec2(x + off, y + off), shadowCol, l.b, l.e);
-      list_->AddText(font, px, ImVec2(x, y), col, l.b, l.e);
-    }
-    y += px;
+  for (size_t i = 0; i < block.lines.size(); ++i) {
+    const TextLine& l = block.lines[i];
+    if (l.end <= l.begin) continue;
+    const char* b = text.data() + l.begin;
+    const char* e = text.data() + l.end;
+    const ImVec2 at(TextLayout::LineX(block, i, box, anchor), top + px * static_cast<float>(i));
+    if (shadow) list_->AddText(font, px, ImVec2(at.x + off, at.y + off), shadowCol, b, e);
+    list_->AddText(font, px, at, col, b, e);
   }
 }
 

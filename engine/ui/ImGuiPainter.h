@@ -6,20 +6,14 @@
 #include "engine/ui/UiPainter.h"
 
 struct ImDrawList;
-struct ImFont;
 
 namespace sl {
 
 class UiTextures;
 
-// The atlas fonts by style (0 normal, 1 bold), smallest size first.
-struct FontSet {
-  std::vector<ImFont*> fonts[2];
-};
-
 class ImGuiPainter : public UiPainter {
  public:
-  ImGuiPainter(FontSet fonts, UiTextures& textures) : fonts_(std::move(fonts)), textures_(textures) {}
+  explicit ImGuiPainter(UiTextures& textures) : textures_(textures) {}
 
   // Draws into list this frame; displayHeight is ImGui's, screenHeight the UI's pixels.
   void Begin(ImDrawList* list, float displayHeight, float screenHeight);
@@ -34,13 +28,13 @@ class ImGuiPainter : public UiPainter {
   void FillSector(const Vector2& centre, float radius, float a0, float a1, const Color& c) override;
   void Vignette(const Rect& r, const Color& c, float feather) override;
   bool Texture(const std::string& path, const Rect& r, const Vector2& uv0, const Vector2& uv1, const Color& c) override;
+  bool TextureSize(const std::string& path, Vector2& size) override;
   void Text(const std::string& text, const Rect& r, float pixelSize, const Color& c, TextAnchor anchor, bool bold,
             bool wrap, bool shadow) override;
   void PushClip(const Rect& r) override;
   void PopClip() override;
 
  private:
-  FontSet fonts_;
   UiTextures& textures_;
   ImDrawList* list_ = nullptr;
   float height_ = 0.0f;  // ImGui display height

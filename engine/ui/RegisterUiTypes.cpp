@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiFlash.h"
 
 namespace sl {
 
@@ -128,6 +129,7 @@ void RegisterUiTypes() {
   ContentFieldKinds::RegisterObjectType<Button>();
   ContentFieldKinds::RegisterObjectType<Slider>();
   ContentFieldKinds::RegisterObjectType<Toggle>();
+  ContentFieldKinds::RegisterObjectType<UiFlash>();
   ContentFieldKinds::RegisterRef<Graphic>();
   ContentFieldKinds::RegisterRef<Selectable>();
   RegisterEventKind<UiEvent>(false);

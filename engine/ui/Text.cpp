@@ -17,11 +17,20 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .Method("SetText", &Text::SetText);
 }
 
+TextBlock Text::Layout(const Rect& screen, float pixelsPerUnit) const {
+  return TextLayout::Lay(text, PixelSize(pixelsPerUnit), fontStyle == FontStyle::Bold,
+                         wrap ? Mathf::Max(1.0f, screen.width) : 0.0f);
+}
+
+Rect Text::InkRect(const Rect& screen, float pixelsPerUnit) const {
+  return TextLayout::Place(Layout(screen, pixelsPerUnit), screen, alignment);
+}
+
 void Text::Paint(UiPainter& p, const Rect& screen, const Color& tint, float alpha, float pixelsPerUnit) {
   if (text.empty()) return;
   Color c = DrawColor(tint, alpha);
   if (c.a <= 0.0f) return;
-  p.Text(text, screen, Mathf::Max(1.0f, fontSize) * pixelsPerUnit, c, alignment, fontStyle == FontStyle::Bold, wrap,
+  p.Text(text, screen, PixelSize(pixelsPerUnit), c, alignment, fontStyle == FontStyle::Bold, wrap,
          shadow);
 }
 

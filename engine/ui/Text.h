@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiPainter.h"
 
 namespace sl {
@@ -24,6 +25,12 @@ class Text : public Graphic {
   bool shadow = true;       // a soft dark drop shadow, for light text over the bright town
 
   void SetText(const std::string& t) { text = t; }
+  // Its size on the screen [Units: pixels].
+  float PixelSize(float pixelsPerUnit) const { return Mathf::Max(1.0f, fontSize) * pixelsPerUnit; }
+  // The lines as they are drawn in `screen` (pixels), and the box they fill there, which may
+  // spill out of the rectangle when the text does not fit.
+  TextBlock Layout(const Rect& screen, float pixelsPerUnit) const;
+  Rect InkRect(const Rect& screen, float pixelsPerUnit) const;
   void Paint(UiPainter& p, const Rect& screen, const Color& tint, float alpha, float pixelsPerUnit) override;
 };
 

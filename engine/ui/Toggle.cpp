@@ -10,6 +10,7 @@ void Toggle::Reflect(TypeBuilder<Toggle>& t) {
       .Field("graphic", &Toggle::graphic)
       .Field("boxColor", &Toggle::boxColor)
       .Field("checkColor", &Toggle::checkColor)
+      .Enum("style", &Toggle::style, {{"Checkbox", ToggleStyle::Checkbox}, {"Switch", ToggleStyle::Switch}})
       .Field("onValueChanged", &Toggle::onValueChanged)
       .Method("SetIsOn", &Toggle::SetIsOn);
 }
@@ -43,6 +44,15 @@ void Toggle::Paint(UiPainter& p, const Rect& r, float alpha, float) {
     return c;
   };
   float side = Mathf::Min(r.width, r.height);
+  if (style == ToggleStyle::Switch) {
+    // A pill twice as wide as high, at the left of the rectangle.
+    Rect pill{r.x, r.center().y - side * 0.5f, Mathf::Min(r.width, side * 2.0f), side};
+    p.FillRect(pill, fade(isOn_ ? checkColor : boxColor), side * 0.5f);
+    const float knob = side * 0.5f - side * 0.08f;
+    Vector2 at{isOn_ ? pill.xMax() - side * 0.5f : pill.x + side * 0.5f, pill.center().y};
+    p.FillCircle(at, knob, fade(Color::white));
+    return;
+  }
   Rect box{r.x, r.center().y - side * 0.5f, side, side};
   p.FillRect(box, fade(boxColor), side * 0.15f);
   if (isOn_) {

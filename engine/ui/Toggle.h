@@ -1,10 +1,13 @@
 #pragma once
 // An on/off switch: a click flips it; onValueChanged runs with the new state. Its graphic (a
-// check mark) shows while on; without one it draws a box with a check mark at its left.
+// check mark) shows while on; without one it draws itself: a box with a check mark at its left,
+// or, styled as a switch, a pill whose knob sits right (on, in checkColor) or left (off).
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
 namespace sl {
+
+enum class ToggleStyle { Checkbox, Switch };
 
 class Toggle : public Selectable {
   SL_OBJECT(Toggle, Selectable)
@@ -13,6 +16,7 @@ class Toggle : public Selectable {
   ObjectRef<Graphic> graphic;   // enabled while on
   Color boxColor{0.1f, 0.1f, 0.1f, 0.7f};
   Color checkColor{0.95f, 0.75f, 0.3f, 1.0f};
+  ToggleStyle style = ToggleStyle::Checkbox;
   UiEventOf<bool> onValueChanged;
 
   bool isOn() const { return isOn_; }

@@ -29,6 +29,11 @@ class UiPainter {
   // A texture by content path over r with texture coordinates uv0..uv1 (v up); false if it
   // cannot be loaded.
   virtual bool Texture(const std::string& path, const Rect& r, const Vector2& uv0, const Vector2& uv1, const Color& c) = 0;
+  // A texture's size in texels; false if it cannot be loaded (or nothing is drawn).
+  virtual bool TextureSize(const std::string& path, Vector2& size) {
+    (void)path, (void)size;
+    return false;
+  }
   // Text laid out in r: wrapped to its width when wrap is set, aligned by anchor.
   virtual void Text(const std::string& text, const Rect& r, float pixelSize, const Color& c, TextAnchor anchor,
                     bool bold, bool wrap, bool shadow) = 0;

@@ -15,6 +15,7 @@
 #include "engine/ui/ImGuiBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/render/Window.h"
 
@@ -174,33 +175,56 @@ void UiSystem::PaintCanvas(UiPainter& p, Canvas* c) {
         g->Paint(p, r, tint, alpha, ppu);
       } else if (auto* s = dynamic_cast<Selectable*>(comp.get())) {
         s->Paint(p, r, alpha, ppu);
+      } else if (auto* t = dynamic_cast<TouchControl*>(comp.get()); t && showTouchControls) {
+        PaintTouchControl(p, t);
       }
     }
   });
 }
 
-void UiSystem::PaintTouchControls(UiPainter& p) {
-  for (TouchControl* c : TouchControls::All()) {
-    if (!c->isActiveAndEnabled() || c->color.a <= 0.0f) continue;
-    Rect r = c->screenRect();
-    Color fill = c->color;
-    if (c->pressed()) fill.a = Mathf::Min(1.0f, fill.a * 1.8f);
-    Color rim{1.0f, 1.0f, 1.0f, Mathf::Min(1.0f, c->color.a * 1.5f)};
-    float side = Mathf::Min(r.width, r.height);
-    if (c->shape == TouchShape::Circle) {
-      p.FillCircle(r.center(), side * 0.5f, fill);
-      p.Arc(r.center(), side * 0.5f - 1.5f, 0.0f, 2.0f * Mathf::PI, rim, 3.0f);
-    } else {
-      p.FillRect(r, fill, side * 0.12f);
-      p.StrokeRect(r, rim, 3.0f, side * 0.12f);
-    }
-    if (auto* stick = dynamic_cast<TouchStick*>(c)) {
-      Vector2 v = stick->value();
-      p.FillCircle(r.center() + Vector2{v.x * r.width * 0.35f, v.y * r.height * 0.35f}, side * 0.18f, rim);
-    }
-    if (!c->label.empty())
-      p.Text(c->label, r, side * 0.17f, Color{1, 1, 1, 0.95f}, TextAnchor::MiddleCenter, true, false, true);
+float UiSystem::TouchLabelPixels(const TouchControl& c) {
+  Rect r = c.screenRect();
+  float side = Mathf::Min(r.width, r.height);
+  return Mathf::Max(side * 0.17f, kTouchLabelShare * static_cast<float>(Input::screenHeight()));
+}
+
+Rect UiSystem::TouchLabelRect(const TouchControl& c) {
+  TextBlock b = TextLayout::Lay(c.label, TouchLabelPixels(c), true, 0.0f);
+  return TextLayout::Place(b, c.screenRect(), TextAnchor::MiddleCenter);
+}
+
+bool UiSystem::OnCanvas(const TouchControl& c) {
+  if (!c.GetComponent<RectTransform>()) return false;
+  for (const Transform* t = c.transform(); t; t = t->parent())
+    if (t->gameObject()->GetComponent<Canvas>()) return true;
+  return false;
+}
+
+void UiSystem::PaintTouchControl(UiPainter& p, TouchControl* c) {
+  if (!c->isActiveAndEnabled() || c->color.a <= 0.0f) return;
+  Rect r = c->screenRect();
+  Color fill = c->color;
+  if (c->pressed()) fill.a = Mathf::Min(1.0f, fill.a * 1.8f);
+  Color rim{1.0f, 1.0f, 1.0f, Mathf::Min(1.0f, c->color.a * 1.5f)};
+  float side = Mathf::Min(r.width, r.height);
+  if (c->shape == TouchShape::Circle) {
+    p.FillCircle(r.center(), side * 0.5f, fill);
+    p.Arc(r.center(), side * 0.5f - 1.5f, 0.0f, 2.0f * Mathf::PI, rim, 3.0f);
+  } else {
+    p.FillRect(r, fill, side * 0.12f);
+    p.StrokeRect(r, rim, 3.0f, side * 0.12f);
   }
+  if (auto* stick = dynamic_cast<TouchStick*>(c)) {
+    Vector2 v = stick->value();
+    p.FillCircle(r.center() + Vector2{v.x * r.width * 0.35f, v.y * r.height * 0.35f}, side * 0.18f, rim);
+  }
+  if (!c->label.empty())
+    p.Text(c->label, r, TouchLabelPixels(*c), Color{1, 1, 1, 0.95f}, TextAnchor::MiddleCenter, true, false, true);
+}
+
+void UiSystem::PaintTouchControls(UiPainter& p) {
+  for (TouchControl* c : TouchControls::All())
+    if (!OnCanvas(*c)) PaintTouchControl(p, c);
 }
 
 void UiSystem::Paint(UiPainter& p) {

@@ -17,6 +17,7 @@ class Canvas;
 class GameObject;
 class ImGuiBackend;
 class Selectable;
+class TouchControl;
 class UiPainter;
 
 class UiSystem : public Subsystem {
@@ -46,9 +47,19 @@ class UiSystem : public Subsystem {
   // Draws every canvas and the touch controls through a painter.
   void Paint(UiPainter& painter);
 
-  // On-screen touch controls are drawn above canvases of at most this sorting order.
+  // On-screen touch controls are drawn above canvases of at most this sorting order; a control
+  // on a canvas's object is drawn with that canvas instead, under the object's children (a
+  // count badge on a button).
   int touchControlsOrder = 50;
   bool showTouchControls = true;
+
+  // A touch control's label: its size in pixels (never under kTouchLabelShare of the screen
+  // height) and the box it fills, centred on the control.
+  static constexpr float kTouchLabelShare = 0.031f;
+  static float TouchLabelPixels(const TouchControl& c);
+  static Rect TouchLabelRect(const TouchControl& c);
+  // The control is on a UI element of a canvas's tree.
+  static bool OnCanvas(const TouchControl& c);
 
   void AddCanvas(Canvas* c);
   void RemoveCanvas(Canvas* c);
@@ -58,6 +69,7 @@ class UiSystem : public Subsystem {
  private:
   void PaintCanvas(UiPainter& p, Canvas* c);
   void PaintTouchControls(UiPainter& p);
+  static void PaintTouchControl(UiPainter& p, TouchControl* c);
 
   std::vector<Canvas*> canvases_;
   std::map<int, ObjectRef<Selectable>> pressed_;  // pointer id -> the control it went down on

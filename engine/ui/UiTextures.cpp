@@ -15,7 +15,7 @@ UiTextures::~UiTextures() = default;
 void* UiTextures::Get(const std::string& contentPath) {
   auto it = textures_.find(contentPath);
   if (it == textures_.end()) {
-    unsigned tex = 0;
+    Entry entry;
     int w = 0, h = 0, n = 0;
     std::string path = Paths::Content(contentPath);
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
@@ -32,17 +32,25 @@ void* UiTextures::Get(const std::string& contentPath) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
       stbi_image_free(pixels);
-      tex = id;
+      entry = {id, w, h};
     }
-    it = textures_.emplace(contentPath, tex).first;
+    it = textures_.emplace(contentPath, entry).first;
   }
-  return it->second ? reinterpret_cast<void*>(static_cast<uintptr_t>(it->second)) : nullptr;
+  return it->second.id ? reinterpret_cast<void*>(static_cast<uintptr_t>(it->second.id)) : nullptr;
+}
+
+bool UiTextures::Size(const std::string& contentPath, int& width, int& height) {
+  if (!Get(contentPath)) return false;
+  const Entry& e = textures_.at(contentPath);
+  width = e.width;
+  height = e.height;
+  return true;
 }
 
 void UiTextures::Clear() {
-  for (auto& [path, id] : textures_) {
-    if (id) {
-      GLuint name = id;
+  for (auto& [path, entry] : textures_) {
+    if (entry.id) {
+      GLuint name = entry.id;
       glDeleteTextures(1, &name);
     }
   }

@@ -11,6 +11,9 @@ void AlertManagement::Reflect(TypeBuilder<AlertManagement>& t) {
       .Field("extraWaves", &AlertManagement::extraWaves)
       .Field("alertMask", &AlertManagement::alertMask)
       .Field("current", &AlertManagement::current)
+      .Field("blastRadius", &AlertManagement::blastRadius)
+      .Field("blastAt", &AlertManagement::blastAt)
+      .Field("blastPending", &AlertManagement::blastPending)
       .Field("alert", &AlertManagement::alert);
   t.Method("RootAlertNearby", &AlertManagement::RootAlertNearby).Method("PingAlert", &AlertManagement::PingAlert);
 }
@@ -22,16 +25,30 @@ void AlertManagement::RootAlertNearby(Vector3 origin) {
   alert = true;
 }
 
+void AlertManagement::BlastNearby(Vector3 where) {
+  blastAt = where;
+  blastPending = true;
+}
+
 void AlertManagement::PingAlert() {
-  if (!alert) return;
-  alert = false;
-  AlertNearby(current, current, 0);
+  if (alert) {
+    alert = false;
+    AlertNearby(current, current, 0);
+  }
+  if (blastPending) {
+    blastPending = false;
+    AlertWithin(blastAt, blastAt, blastRadius, 0);
+  }
 }
 
 void AlertManagement::AlertNearby(const Vector3& origin, const Vector3& target, int wave) {
+  AlertWithin(origin, target, alertRadius, wave);
+}
+
+void AlertManagement::AlertWithin(const Vector3& origin, const Vector3& target, float radius, int wave) {
   if (wave > extraWaves) return;
   std::vector<ObjectRef<Collider>> found;
-  for (Collider* c : Physics::OverlapSphere(origin, alertRadius, alertMask)) found.emplace_back(c);
+  for (Collider* c : Physics::OverlapSphere(origin, radius, alertMask)) found.emplace_back(c);
   for (const ObjectRef<Collider>& ref : found) {
     Collider* c = ref.get();
     if (!c) continue;

@@ -14,6 +14,7 @@
 #include "game/ai/HealthBillboardManager.h"
 #include "game/ai/MissionEvents.h"
 #include "game/ai/NearEnemy.h"
+#include "game/ai/RagdollPush.h"
 #include "game/ai/RagdollRest.h"
 #include "game/ai/StateController.h"
 #include "game/links/GameController.h"
@@ -131,7 +132,7 @@ void EnemyHealth::TakeDamage(const Vector3&, const Vector3& direction, float dam
   Kill();
   if (AlarmEnemyCheck) CancelInvoke();
   if (Collider* c = part.get())
-    if (Rigidbody* rb = c->attachedRigidbody()) rb->AddForce(direction.normalized() * kDeathImpulse, ForceMode::Impulse);
+    PushRagdoll(gameObject(), c->attachedRigidbody(), direction.normalized() * kDeathImpulse);
   GameObject* marker = KillPoll::SharedInstance ? KillPoll::SharedInstance->GetPooledObject() : nullptr;
   if (MissionEvents* director = Director()) director->KillEnemeySound(checkHeadShoot);
   if (marker) {

@@ -7,6 +7,7 @@
 #include "game/ai/AlertManagement.h"
 #include "game/ai/AttackAction.h"
 #include "game/ai/BillboardManager.h"
+#include "game/ai/CarBeng.h"
 #include "game/ai/ClassStats.h"
 #include "game/ai/CharacterBody.h"
 #include "game/ai/CharacterEvent.h"
@@ -20,6 +21,7 @@
 #include "game/ai/EnemyHealth.h"
 #include "game/ai/EngageDecision.h"
 #include "game/ai/ExitFocusAction.h"
+#include "game/ai/ExplosiveBarrelScript.h"
 #include "game/ai/FeelAlertDecision.h"
 #include "game/ai/FindCoverAction.h"
 #include "game/ai/FocusDecision.h"
@@ -70,6 +72,8 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<ShotTracer>();
   ContentFieldKinds::RegisterObjectType<CharacterEvent>();
   ContentFieldKinds::RegisterObjectType<LookCordinat>();
+  ContentFieldKinds::RegisterObjectType<ExplosiveBarrelScript>();
+  ContentFieldKinds::RegisterObjectType<CarBeng>();
   ContentFieldKinds::RegisterObjectType<RandoomMap>();
   ContentFieldKinds::RegisterObjectType<NavMeshEdit>();
   ContentFieldKinds::RegisterObjectType<IgnoreNaviaqtor>();

@@ -14,11 +14,14 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/AdPresenter.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/bot/BotArmoury.h"
+#include "game/bot/BotExplosives.h"
+#include "game/bot/BotOffers.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
@@ -70,6 +73,7 @@ const char* AutoPlayer::PhaseName(BotPhase p) {
     case BotPhase::FailedPanel: return "failed panel";
     case BotPhase::TrialStart: return "time trial start";
     case BotPhase::TimeTrial: return "time trial";
+    case BotPhase::Offer: return "offer";
   }
   return "?";
 }
@@ -92,6 +96,8 @@ void AutoPlayer::OnSceneLoaded(Scene&) {
   hasTarget_ = false;
   lastValid_ = false;
   armouryVisited_ = false;
+  giftAsked_ = false;
+  rentTried_ = false;
   SetPhase(BotPhase::Idle);
   hands_.ReleaseAll();
 }
@@ -179,6 +185,7 @@ bool AutoPlayer::Panels(const MissionState& mission) {
   if (trialsWanted_ > 0 && TimeTrials()) return true;
   if (!mission.level) return Menu();
   if (RatePrompt()) return true;
+  if (Offers()) return true;
   if (mission.failedPanel) {
     FailedPanel();
     return true;
@@ -248,6 +255,15 @@ void AutoPlayer::StartPanel(const MissionState& mission) {
   SetPhase(BotPhase::StartPanel);
   hands_.ReleaseAll();
   if (phaseTime_ < tuning_.readSeconds || waitingToLeave()) return;
+  if (!giftAsked_)
+    if (Button* gift = BotOffers::Gift())
+      if (hands_.TapButton(gift)) {
+        Debug::Log("bot: watches an ad for the cash gift");
+        giftAsked_ = true;
+        ++adsWatched_;
+        LeaveAfterTap(tuning_.afterAd);
+        return;
+      }
   if (!armouryVisited_)
     if (Button* open = BotEyes::ButtonCalling("Open"))
       if (hands_.TapButton(open)) {
@@ -297,6 +313,31 @@ AutoPlayer::TargetView AutoPlayer::View(const BotTarget& t, const Vector3& from,
 
 bool AutoPlayer::ClearShot(const BotTarget& t, const Vector3& from, const Vector3& point) {
   return BotEyes::ClearLine(from, point, t) || (t.head.get() && BotEyes::ClearLine(from, BotEyes::ZonePoint(t.head.get()), t));
+}
+
+bool AutoPlayer::Offers() {
+  // An ad covers the screen: it plays to its end.
+  if (const AdPresenter* ads = Application::instance().GetSubsystem<AdPresenter>(); ads && ads->showing()) {
+    hands_.ReleaseAll();
+    return true;
+  }
+  std::string what;
+  Button* answer = BotOffers::Answer(rentTried_, what);
+  if (!answer) return false;
+  SetPhase(BotPhase::Offer);
+  hands_.ReleaseAll();
+  if (phaseTime_ < tuning_.readSeconds || waitingToLeave() || hands_.tapBusy()) return true;
+  if (hands_.TapButton(answer)) {
+    Debug::Log("bot: " + what);
+    ++offersAnswered_;
+    const bool ad = what.rfind("watches", 0) == 0;
+    if (ad) {
+      rentTried_ = true;
+      ++adsWatched_;
+    }
+    LeaveAfterTap(ad ? tuning_.afterAd : tuning_.readSeconds);
+  }
+  return true;
 }
 
 bool AutoPlayer::Armoury(const MissionState& mission) {
@@ -434,18 +475,57 @@ void AutoPlayer::Turn(const Vector3& forward, float yawErr, float pitchErr, bool
   hands_.Look(lastAxisX_, lastAxisY_);
 }
 
-bool AutoPlayer::TryGrenade(const Vector3& from) {
-  if (grenadeWait_ > 0.0f || target_.practice) return false;
+bool AutoPlayer::PickBarrel(const Vector3& from, float range) {
+  BotTarget barrel;
+  if (!BotExplosives::BarrelWorthAShot(Seen(false), from, range, barrel)) return false;
+  if (hasTarget_ && target_.barrel && target_.owner.get() == barrel.owner.get()) return true;
+  if (trace_) Debug::Log("bot: target the barrel at " + std::to_string(Vector3::Distance(from, barrel.position)));
+  target_ = barrel;
+  hasTarget_ = true;
+  unseen_ = sinceClear_ = settled_ = 0.0f;
+  reaction_ = tuning_.nearReactionFactor * skill_.reactionSeconds;
+  DrawAimError();
+  return true;
+}
+
+bool AutoPlayer::Grenade(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& forward, bool scoped, float dt) {
   TouchButton* control = TouchControls::FindButton("Grenade");
-  if (!control || !control->gameObject()->activeInHierarchy()) return false;
-  if (Vector3::Distance(from, target_.position) > tuning_.grenadeRange) return false;
-  int near = 0;
-  for (const BotTarget& t : Seen(false))
-    if (!BotEyes::Down(t) && Vector3::Distance(t.position, target_.position) < tuning_.grenadeGroupRadius) ++near;
-  if (near < tuning_.grenadeGroup) return false;
-  if (!hands_.TapControl("Grenade")) return false;
+  bool held = control && control->gameObject()->activeInHierarchy();
+  if (!throwing_) {
+    if (!held || grenadeWait_ > 0.0f || explosiveLook_ > 0.0f || target_.practice) return false;
+    // A group in cover; or, when nobody has been in a clear line for a while, whoever hides.
+    bool stuck = noTarget_ >= tuning_.stuckSeconds;
+    int least = stuck ? 1 : BotExplosives::kGroupSize;
+    float reach = stuck ? BotExplosives::kLongThrow : BotExplosives::kGrenadeReach;
+    if (!BotExplosives::GroupInCover(Seen(false), from, least, reach, grenadeAt_, grenadeGroup_)) return false;
+    throwing_ = true;
+    throwTime_ = 0.0f;
+  }
+  throwTime_ += dt;
+  // The grenade leaves from its spawn point, tilted up from the view by the spawn point's pitch.
+  Transform* spawn = rifle->grenadeSpawnPoint.get();
+  Vector3 start = spawn ? spawn->position() : from;
+  float tilt = spawn ? PitchOf(spawn->forward()) - PitchOf(forward) : 0.0f;
+  float pitch = 0.0f;
+  Vector3 aimAt = grenadeAt_ + Vector3::up * tuning_.throwAimHeight;
+  if (!held || throwTime_ > tuning_.throwGiveUp ||
+      !BotExplosives::ThrowPitch(start, aimAt, BotExplosives::kGrenadeSpeed, -Physics::gravity().y, pitch)) {
+    throwing_ = false;
+    grenadeWait_ = tuning_.throwGiveUp;
+    return false;
+  }
+  float yawErr = Mathf::DeltaAngle(YawOf(forward), YawOf(aimAt - start));
+  float pitchErr = pitch - tilt - PitchOf(forward);
+  Turn(forward, yawErr, pitchErr, scoped, dt);
+  if (std::sqrt(yawErr * yawErr + pitchErr * pitchErr) > tuning_.throwSteady || !hands_.TapControl("Grenade"))
+    return true;
+  if (trace_)
+    Debug::Log("bot: throws a grenade at " + std::to_string(grenadeGroup_) + " soldiers in cover " +
+               std::to_string(Vector3::Distance(from, grenadeAt_)) + " away");
   ++grenades_;
+  throwing_ = false;
   grenadeWait_ = tuning_.grenadeWait;
+  hasTarget_ = false;
   return true;
 }
 
@@ -496,11 +576,21 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
 
   const Vector3 from = origin->position();
   const Vector3 forward = origin->forward();
+  Image* scope = rifle->scopeImage();
+  bool scoped = scope && scope->gameObject()->activeInHierarchy();
+  explosiveLook_ -= dt;
+  if (skill_.usesExplosives && Grenade(rifle, from, forward, scoped, dt)) return;
+  const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : tuning_.defaultRange;
+  bool barrel = false;
+  if (skill_.usesExplosives && explosiveLook_ <= 0.0f) {
+    explosiveLook_ = tuning_.explosiveLook;
+    barrel = PickBarrel(from, range);
+  }
   if (!hasTarget_ || BotEyes::Down(target_)) {
     if (hasTarget_) DrawAimError();
     hasTarget_ = false;
     PickTarget(rifle);
-  } else if (fireWait_ <= 0.0f && settled_ <= 0.0f) {
+  } else if (fireWait_ <= 0.0f && settled_ <= 0.0f && !barrel && !target_.barrel) {
     // Between shots it looks again for someone nearer.
     PickTarget(rifle);
   }
@@ -544,25 +634,21 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
     Turn(forward, 0.0f, 0.0f, false, dt);
     return;
   }
-  Image* scope = rifle->scopeImage();
-  bool scoped = scope && scope->gameObject()->activeInHierarchy();
   if (err < tuning_.holdAimDegrees) hands_.HoldAim(true);
   Turn(forward, yawErr, pitchErr, scoped, dt, leadYaw, leadPitch);
-
-  if (err < tuning_.grenadeAimError && TryGrenade(from)) return;
 
   float tolerance = std::max(tuning_.minTolerance, tuning_.toleranceFactor * radius);
   settled_ = err < tolerance ? settled_ + dt : 0.0f;
   Image* ring = rifle->readinessRing();
   bool ready = !ring || ring->fillAmount >= 1.0f;
   if (!scoped || !ready || settled_ < skill_.settleSeconds || fireWait_ > 0.0f || hands_.tapBusy()) return;
-  const float range = rifle->playerShooting ? rifle->playerShooting->weaponRange : tuning_.defaultRange;
   if (BotEyes::FriendlyInLine(from, forward, range)) {
     ++heldForFriends_;
     settled_ = 0.0f;
     return;
   }
   if (hands_.TapControl("Fire1")) {
+    barrelShots_ += target_.barrel ? 1 : 0;
     if (trace_)
       Debug::Log("bot: fires at " + target_.owner->gameObject()->name() + " err " + std::to_string(err) + " tol " +
                  std::to_string(tolerance) + " d " + std::to_string(Vector3::Distance(from, point)) + " t " +

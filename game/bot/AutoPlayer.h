@@ -1,14 +1,19 @@
 #pragma once
 // The autoplay player. Each frame, after the game has run, it looks at the screen and decides
-// what its hands do next: on the menu it taps play; on the start panel it visits the armoury once
-// (BotArmoury: the best rifle and the next badge it can afford), buys a health kit when it can
-// afford one and starts the mission; in play it picks the nearest enemy it can see from
-// the firing position, turns towards it with the look axes at a human speed, raises the scope,
-// waits for the readiness ring and releases the fire control on the head or the chest; it
-// reloads an empty magazine, throws a grenade at a group, uses the health kit when hurt, never
-// fires with a civilian in the line, claims the reward after a mission and restarts after a
-// failure. Its own random stream (seeded per run) draws its aim errors, so the game's stream is
-// its own. Its fixed habits are BotTuning, what its skill changes is BotSkill.
+// what its hands do next: on the menu it taps play; it answers every offer panel first
+// (BotOffers: it claims rewards and gifts, rents a better rifle, closes the rest) and lets an ad
+// play to its end; on the start panel it watches an ad for the cash gift when one is offered,
+// visits the armoury once (BotArmoury: the best rifle and the next badge it can afford), buys a
+// health kit when it can afford one and starts the mission; in play it picks the nearest enemy
+// it can see from the firing position, turns towards it with the look axes at a human speed,
+// raises the scope, waits for the readiness ring and releases the fire control on the head or
+// the chest. A barrel with enemies around it comes first (one shot takes them all), and a group
+// of soldiers gone to ground together gets a grenade, thrown in an arc that lands on them (as do
+// soldiers hiding out of every line of fire once it has had nobody to shoot for a while). It
+// reloads an empty magazine, uses the health kit when hurt, never fires with a civilian in the
+// line, claims the reward after a mission and restarts after a failure. Its own random stream
+// (seeded per run) draws its aim errors, so the game's stream is its own. Its fixed habits are
+// BotTuning, what its skill changes is BotSkill.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -37,6 +42,7 @@ enum class BotPhase {
   FailedPanel,    // the failure: it restarts
   TrialStart,     // the range between time trials: it taps TIME TRIAL
   TimeTrial,      // a time trial counts down or runs
+  Offer,          // an offer panel or an ad over the screen: it answers the panel, the ad plays
 };
 
 class AutoPlayer : public Subsystem {
@@ -62,6 +68,7 @@ class AutoPlayer : public Subsystem {
   int shotsFired() const { return shotsFired_; }
   int reloads() const { return reloads_; }
   int grenades() const { return grenades_; }
+  int barrelShots() const { return barrelShots_; }
   int healthKitsUsed() const { return heals_; }
   int starts() const { return starts_; }
   int claims() const { return claims_; }
@@ -72,6 +79,9 @@ class AutoPlayer : public Subsystem {
   int badgesBought() const { return badgesBought_; }
   // Shots held back because a friendly character stood in the line of fire.
   int shotsHeldForFriends() const { return heldForFriends_; }
+  // Ads it watched for a cash gift or a rental, and offer panels it answered.
+  int adsWatched() const { return adsWatched_; }
+  int offersAnswered() const { return offersAnswered_; }
 
  private:
   // How the bot sees a target from the firing position.
@@ -95,6 +105,8 @@ class AutoPlayer : public Subsystem {
   // A practice target it has seen go down in the running trial.
   bool ClearedInTrial(const BotTarget& t) const;
   bool RatePrompt();
+  // An ad on the screen, or an offer panel to answer; false when neither.
+  bool Offers();
   void FailedPanel();
   void CompletePanel(const MissionState& mission);
   void StartPanel(const MissionState& mission);
@@ -111,7 +123,11 @@ class AutoPlayer : public Subsystem {
   // The point to aim at on the current target, false when no zone has a clear line.
   bool AimPoint(const Vector3& from, Vector3& point, float& radiusDegrees);
   void DrawAimError();
-  bool TryGrenade(const Vector3& from);
+  // Makes a barrel with enemies around it the target; true when it did.
+  bool PickBarrel(const Vector3& from, float range);
+  // Looks for a group in cover to throw at, or turns the throw onto it and throws; true while
+  // the hands are busy with the throw.
+  bool Grenade(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& forward, bool scoped, float dt);
   // Turns by part of the error a frame, led by the target's motion across the view (degrees a frame).
   void Turn(const Vector3& forward, float yawErr, float pitchErr, bool scoped, float dt, float leadYaw = 0.0f,
             float leadPitch = 0.0f);
@@ -125,6 +141,8 @@ class AutoPlayer : public Subsystem {
   float retapAt_ = 0.0f;      // phase time before which a tap that should leave is not repeated
   bool boughtThisPanel_ = false;
   bool armouryVisited_ = false;  // this scene's briefing has been to the armoury
+  bool giftAsked_ = false;       // this scene's gift button has been tapped
+  bool rentTried_ = false;       // an ad has been watched for this scene's rental
   bool trace_ = false;
   float rewardSeen_ = -1.0f;  // phase time at which the reward was given
 
@@ -143,6 +161,11 @@ class AutoPlayer : public Subsystem {
   float noTarget_ = 0.0f;     // seconds without a target
   float errYaw_ = 0.0f, errPitch_ = 0.0f;  // this shot's aim error, degrees
   float reloadWait_ = 0.0f, healWait_ = 0.0f, grenadeWait_ = 0.0f, fireWait_ = 0.0f;
+  float explosiveLook_ = 0.0f;  // seconds to the next look for a barrel or a group in cover
+  bool throwing_ = false;       // turning a grenade throw onto grenadeAt_
+  Vector3 grenadeAt_;
+  int grenadeGroup_ = 0;        // soldiers in the group thrown at
+  float throwTime_ = 0.0f;      // seconds spent turning the throw
 
   // The target's motion across the view.
   const Component* leadOwner_ = nullptr;
@@ -161,7 +184,8 @@ class AutoPlayer : public Subsystem {
   float trialsDoneFor_ = 0.0f;     // seconds since the last run ended, once all have run
 
   int shotsFired_ = 0, reloads_ = 0, grenades_ = 0, heals_ = 0, starts_ = 0, claims_ = 0, restarts_ = 0,
-      bought_ = 0, heldForFriends_ = 0, riflesBought_ = 0, badgesBought_ = 0;
+      bought_ = 0, heldForFriends_ = 0, riflesBought_ = 0, badgesBought_ = 0, barrelShots_ = 0, adsWatched_ = 0,
+      offersAnswered_ = 0;
 };
 
 }  // namespace sl::game

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "game/ai/ExplosiveBarrelScript.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
 #include "game/weapon/PlayerShooting.h"
@@ -97,6 +98,7 @@ bool BotEyes::Down(const BotTarget& t) {
     auto* plate = static_cast<TargetScript*>(c);
     return plate->isHit || plate->dead;
   }
+  if (t.barrel) return static_cast<ExplosiveBarrelScript*>(c)->explode;
   return static_cast<HealthManager*>(c)->dead;
 }
 

@@ -24,13 +24,14 @@ namespace sl::game {
 
 class SniperScriptLPFP;
 
-// One enemy (or, on the range, a standing practice target).
+// One enemy (or, on the range, a standing practice target; or an explosive barrel to shoot).
 struct BotTarget {
-  ObjectRef<Component> owner;     // its health component, or the practice target
+  ObjectRef<Component> owner;     // its health component, the practice target or the barrel
   ObjectRef<Collider> head;       // absent when it has no head zone
-  ObjectRef<Collider> chest;      // the chest zone, else the largest zone of the body
+  ObjectRef<Collider> chest;      // the chest zone, else the largest zone of the body; a barrel's shape
   Vector3 position;               // its object's position
   bool practice = false;          // a practice target (taken down by the visible bullet)
+  bool barrel = false;            // an explosive barrel (set off by the visible bullet)
 };
 
 class BotEyes {
@@ -41,7 +42,7 @@ class BotEyes {
   static Transform* ShotOrigin(SniperScriptLPFP* rifle);
   // The enemies standing now; practice targets when the scene has no enemy at all.
   static std::vector<BotTarget> Targets();
-  // The target's component is gone or down.
+  // The target's component is gone or down (a barrel: set off).
   static bool Down(const BotTarget& t);
   // The centre of a zone's collider (its world bounds).
   static Vector3 ZonePoint(const Collider* zone);

@@ -15,6 +15,7 @@ BotSkill BotSkill::FromSkill(float s) {
   b.turnRate = 45.0f + 135.0f * s;
   b.scopedTurnRate = 12.0f + 33.0f * s;
   b.settleSeconds = 0.1f + 0.5f * u;
+  b.usesExplosives = s >= kExplosivesSkill;
   return b;
 }
 

@@ -11,6 +11,7 @@ struct BotTuning {
   float readFailedSeconds = 2.0f;     // ... and the failure panel a little longer [Units: s]
   float readStartSeconds = 1.5f;      // ... and the briefing before starting [Units: s]
   float armouryTapGap = 0.4f;         // between two taps at the armoury, to read the page [Units: s]
+  float afterAd = 2.0f;               // after an ad, for what it pays to show [Units: s]
   float claimAfterReward = 5.0f;      // the count-ups run this long after the reward [Units: s]
   float claimAnyway = 25.0f;          // claims at the latest this long into the panel [Units: s]
   // After a tap that should take it off the screen, the bot waits this long for the screen to go
@@ -31,11 +32,14 @@ struct BotTuning {
   float lowHealth = 45.0f;            // uses the health kit below this health
   float healWait = 3.0f;              // between two health-kit taps [Units: s]
   float reloadWait = 2.0f;            // between two reload taps [Units: s]
-  float grenadeWait = 8.0f;           // between two grenades [Units: s]
-  float grenadeRange = 60.0f;         // throws only at a target this near [Units: world]
-  float grenadeGroupRadius = 6.0f;    // enemies this near the target count as its group [Units: world]
-  int grenadeGroup = 3;               // throws at a group of at least this many
-  float grenadeAimError = 3.0f;       // throws only with the crosshair this near [Units: degrees]
+  float grenadeWait = 10.0f;          // between two grenades [Units: s]
+
+  // Explosives.
+  float explosiveLook = 0.5f;         // glances at the barrels and groups this often [Units: s]
+  float throwSteady = 1.0f;           // the throw leaves once the view is this close [Units: degrees]
+  float throwGiveUp = 3.0f;           // gives the throw up after turning this long [Units: s]
+  float throwAimHeight = 0.3f;        // throws at the soldiers' feet, this far up [Units: world]
+  float stuckSeconds = 6.0f;          // with no one to shoot this long, a grenade goes to those in hiding [Units: s]
 
   // Targets.
   float defaultRange = 150.0f;        // the shot's reach without a shooting component [Units: world]

@@ -15,10 +15,12 @@
 #include "game/ai/EnemyHealth.h"
 #include "game/audio/AudioEnvironment.h"
 #include "game/mission/Animators.h"
+#include "game/mission/HitFeedback.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionTable.h"
 #include "game/progress/GameManager.h"
 #include "game/weapon/AutoTarget.h"
+#include "game/weapon/BulletCamera.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
 #include "game/weapon/HitPoll.h"
@@ -87,6 +89,7 @@ void InGame::Reflect(TypeBuilder<InGame>& t) {
       .Field("ShootAnimationHead", &InGame::ShootAnimationHead)
       .Field("ShootAnimationSource", &InGame::ShootAnimationSource)
       .Field("ShootAnimationClip", &InGame::ShootAnimationClip)
+      .Field("hitFeedback", &InGame::hitFeedback)
       .Field("CrossHair", &InGame::CrossHair)
       .Field("CrossHairCount", &InGame::CrossHairCount)
       .Field("Scope", &InGame::Scope)
@@ -149,12 +152,18 @@ void InGame::FinisCount() {
   AllSpawnEnemyCount -= 1;
   if (AllSpawnEnemyCount <= 0 && !GameManager::isGameOver && !endStarted_) {
     endStarted_ = true;
+    // The final kill's bullet, followed in slow motion before the end-of-mission cut.
+    if (BulletCamera* cam = BulletCamera::instance.get()) cam->Play();
     StartCoroutine(EndSequence());
   }
   GameManager::SetScore(GameManager::score() + 1);
 }
 
 Coroutine InGame::EndSequence() {
+  while (BulletCamera* cam = BulletCamera::instance.get()) {
+    if (!cam->playing()) break;
+    co_await NextFrame();
+  }
   co_await WaitForSeconds(kEndDelay);
   LevelController_Korvid* lc = LevelController_Korvid::instance.get();
   if (lc && lc->Player) lc->Player->gameObject()->SetActive(false);
@@ -263,6 +272,7 @@ void InGame::EnemyAlarmInvoke() {
 }
 
 void InGame::KillEnemeySound(bool HeadShoot) {
+  if (HitFeedback* feedback = hitFeedback.get()) feedback->Kill(HeadShoot);
   if (HeadShoot) {
     PlaySource(HeadShootHurt.get());
     Animators::PlayFromStart(ShootAnimationHead.get());
@@ -278,6 +288,7 @@ void InGame::KillEnemeySound(bool HeadShoot) {
 }
 
 void InGame::OnlyShoot() {
+  if (HitFeedback* feedback = hitFeedback.get()) feedback->Hit();
   Animators::PlayFromStart(ShootAnimation.get());
   PlayClipOn(ShootAnimationSource.get(), ShootAnimationClip, 2);
 }

@@ -27,6 +27,8 @@ class Slider;
 namespace sl::game {
 
 class AudioEnvironment;
+class HitFeedback;
+
 class InGame : public Component, public LevelView, public MissionEvents {
   SL_OBJECT(InGame, Component)
 
@@ -72,6 +74,7 @@ class InGame : public Component, public LevelView, public MissionEvents {
   ObjectRef<Animator> ShootAnimationHead;
   ObjectRef<AudioSource> ShootAnimationSource;             // hit feedback sounds
   std::vector<std::shared_ptr<AudioClip>> ShootAnimationClip;  // 3: body, head, hurt
+  ObjectRef<HitFeedback> hitFeedback;                      // the reticle's hit and kill markers
   ObjectRef<Image> CrossHair;                              // aiming HUD
   ObjectRef<Image> CrossHairCount;
   ObjectRef<Image> Scope;

@@ -431,6 +431,7 @@ void LevelController_Korvid::buyItem(std::string item) {
 
 void LevelController_Korvid::FalseStartPanel() {
   SetActive(StartMenuPanel.get(), false);
+  playStartTime = Time::time;
   if (const MissionRow* row = MissionTable::Row(Mission); row && row->timed) timerIsRunning = true;
   InGame* director = InGame::instance.get();
   EnemyStatic = director ? director->AllSpawnEnemyCount : 0;
@@ -467,6 +468,16 @@ void LevelController_Korvid::MissionUiUpdate() {
     SetText(MissionUi[ObjectiveSlot::kBarrels].ValueText.get(), Str(BarelDynamic) + "/" + Str(BarelStatic));
 }
 
+float LevelController_Korvid::PlaySeconds() const {
+  if (playStartTime < 0.0f) return 0.0f;
+  return std::max(0.0f, (playEndTime >= 0.0f ? playEndTime : Time::time) - playStartTime);
+}
+
+std::string LevelController_Korvid::ClockText(float seconds) {
+  const int whole = static_cast<int>(std::floor(std::max(0.0f, seconds)));
+  return Format("{0:00}:{1:00}", whole / 60, whole % 60);
+}
+
 void LevelController_Korvid::DisplayTime(float timeToDisplay) {
   float t = timeToDisplay + 1.0f;
   int minutes = static_cast<int>(std::floor(t / 60.0f));
@@ -478,6 +489,7 @@ void LevelController_Korvid::DisplayTime(float timeToDisplay) {
 }
 
 void LevelController_Korvid::MissionComplete() {
+  playEndTime = Time::time;
   Firebase_Analytics::SelectContent("MissionComplete", "Complete " + Str(Mission));
   Time::timeScale = 1.0f;
   MissionComplete_bool = true;

@@ -3,6 +3,7 @@
 // mission's characters from the director's spawn groups one second after load, and runs the
 // balances, objective counters, time limit, start panel, item shop and end panels. The rooms
 // below see it as their LevelControl.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ class LevelController_Korvid : public Component, public LevelControl {
   int BarelDynamic = 0;                       // barrels remaining
   int CarCount = 0;                           // kept for scene wiring
   bool MissionComplete_bool = false;          // the mission is complete
+  float playStartTime = -1.0f;                // game time play began (start pressed) [Units: s], -1 before
+  float playEndTime = -1.0f;                  // game time the mission was complete [Units: s], -1 before
   ObjectRef<Transform> Player;                // the spawned player
   std::vector<ObjectRef<Transform>> PlayerSpawnPoint;  // per mission, index = mission - 1
   bool CivilBool = false;                     // spawn-kind selectors
@@ -119,6 +122,10 @@ class LevelController_Korvid : public Component, public LevelControl {
   void MissionUiUpdate();
   // Shows t + 1 seconds as "mm:ss", red below 5.
   void DisplayTime(float timeToDisplay);
+  // Seconds of play: from the start to the end of the mission (or until now) [Units: s].
+  float PlaySeconds() const;
+  // "mm:ss" of whole seconds.
+  static std::string ClockText(float seconds);
   // Each opens its panel and closes the briefing, should it still be open.
   void MissionComplete();
   void MissionFailed();
@@ -135,7 +142,8 @@ class LevelController_Korvid : public Component, public LevelControl {
   GameObject* grenadeButtonInGame() const override { return GrenadeButtonInGame.get(); }
   bool timerRunning() const override { return TimerBool && timerIsRunning; }
   float timeLeft() const override { return timeRemaining; }
-  void BarrelExploded() override { BarelDynamic -= 1; }
+  // Never below none: a barrel the director did not count (placed by hand) goes off too.
+  void BarrelExploded() override { BarelDynamic = std::max(0, BarelDynamic - 1); }
   void MissionFailedWith(const std::string& title, const std::string& explanation) override;
   void KillPlayer() override;
 

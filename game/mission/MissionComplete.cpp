@@ -1,5 +1,8 @@
 #include "game/mission/MissionComplete.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
@@ -17,7 +20,10 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/GameManager_Korvid.h"
 #include "game/progress/PlayerData.h"
+#include "game/mission/InGame.h"
+#include "game/mission/LevelController_Korvid.h"
 #include "game/scenes/LoadingScreen.h"
+#include "game/weapon/PlayerShooting.h"
 
 namespace sl::game {
 
@@ -50,6 +56,7 @@ void MissionComplete::Reflect(TypeBuilder<MissionComplete>& t) {
   t.Field("GoldText", &MissionComplete::GoldText);
   t.Field("XPText", &MissionComplete::XPText);
   t.Field("ChestText", &MissionComplete::ChestText);
+  t.Field("figuresText", &MissionComplete::figuresText);
   t.Field("Chest", &MissionComplete::Chest);
   t.Field("firstScore", &MissionComplete::firstScore);
   t.Field("currentScore", &MissionComplete::currentScore);
@@ -70,9 +77,28 @@ void MissionComplete::Reflect(TypeBuilder<MissionComplete>& t) {
   t.Method("Claim", &MissionComplete::Claim);
 }
 
+std::string MissionComplete::FiguresText(int kills, int headShots, int shots, int hits, float seconds) {
+  const int accuracy = shots > 0 ? static_cast<int>(std::lround(100.0 * hits / shots)) : 0;
+  return "Kills " + Str(kills) + " \u00b7 Head shots " + Str(headShots) + " \u00b7 Accuracy " + Str(accuracy) +
+         "% \u00b7 Time " + LevelController_Korvid::ClockText(seconds);
+}
+
+void MissionComplete::ShowFigures() {
+  Text* text = figuresText.get();
+  if (!text) return;
+  const LevelController_Korvid* level = LevelController_Korvid::instance.get();
+  const InGame* director = InGame::instance.get();
+  const int kills = level && director ? std::max(0, level->EnemyStatic - director->AllSpawnEnemyCount) : 0;
+  const GameManager_Korvid* counters = GameManager_Korvid::instance;
+  const PlayerShooting* shots = PlayerShooting::instance.get();
+  text->SetText(FiguresText(kills, counters ? counters->HeadshootCount : 0, shots ? shots->shotsFired : 0,
+                            shots ? shots->shotsOnTarget : 0, level ? level->PlaySeconds() : 0.0f));
+}
+
 void MissionComplete::Start() {
   // The saved mission is still the one just played.
   Invoke("TesingCheck", 1.5f);
+  ShowFigures();
   LevelStaticCount = GameManager::MissionCount() - 1;
   if (LevelText) LevelText->SetText(Str(PlayerData::Level()));
   if (LevelSlider) {

@@ -46,6 +46,7 @@ class MissionComplete : public Component {
   ObjectRef<Text> GoldText;                            // counted-up gold
   ObjectRef<Text> XPText;                              // counted-up cash
   ObjectRef<Text> ChestText;                           // not used by code
+  ObjectRef<Text> figuresText;                         // the mission's kills, head shots, accuracy and time
   ObjectRef<GameObject> Chest;                         // not used by code
   int firstScore = 0;                                  // level points before this mission
   int currentScore = 0;                                // level points after this mission
@@ -72,11 +73,17 @@ class MissionComplete : public Component {
   // Advances the saved mission (or levels up) and reloads the scene; once per panel.
   void Claim();
 
+  // The figures line: "Kills 5 · Head shots 2 · Accuracy 71% · Time 01:23" (accuracy: the
+  // share of shots that struck a hit zone; 0 % without shots).
+  static std::string FiguresText(int kills, int headShots, int shots, int hits, float seconds);
+
  private:
   Coroutine CountUpSequence();
   // A 1.5 s count from `from` to `to` into text: the integer part, then suffix.
   void CountUp(float from, float to, ObjectRef<Text> text, std::string suffix);
   void PlayAudio(size_t index);
+  // Fills the figures line from the mission just played.
+  void ShowFigures();
   bool claimed_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "game/mission/AiPlayerPack.h"
 #include "game/mission/DamageDirectionIndicator.h"
+#include "game/mission/HitFeedback.h"
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
 #include "game/mission/InteractiveSwitch.h"
@@ -12,6 +13,7 @@
 #include "game/mission/ManagerGame.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionUI.h"
+#include "game/mission/PauseMenu.h"
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/mission/StartCountdown.h"
 #include "game/mission/TPSBundleTimeTrial.h"
@@ -30,6 +32,8 @@ void RegisterMissionTypes() {
   ContentFieldKinds::RegisterObjectType<LevelTrigger>();
   ContentFieldKinds::RegisterObjectType<ManagerGame>();
   ContentFieldKinds::RegisterObjectType<InteractiveSwitch>();
+  ContentFieldKinds::RegisterObjectType<PauseMenu>();
+  ContentFieldKinds::RegisterObjectType<HitFeedback>();
   RegisterAiPlayerPack();
   RegisterMissionUiRecords();
 }

@@ -20,6 +20,7 @@ void LoadingScreen::Reflect(TypeBuilder<LoadingScreen>& t) {
   t.Field("spritePack", &LoadingScreen::spritePack);
   t.Field("BackroudImage", &LoadingScreen::BackroudImage);
   t.Field("TutText", &LoadingScreen::TutText);
+  t.Field("missionText", &LoadingScreen::missionText);
   t.Field("SliderFillRectTransform", &LoadingScreen::SliderFillRectTransform);
   t.Field("percentLoadedText", &LoadingScreen::percentLoadedText);
   t.Field("hideProgressBar", &LoadingScreen::hideProgressBar);
@@ -76,6 +77,12 @@ void LoadingScreen::Show(std::shared_ptr<AsyncOperation> loadingOperation) {
   }
   if (Image* image = BackroudImage.get()) image->sprite = entry->Sprite;
   if (Text* hint = TutText.get()) hint->SetText(entry->IdleTextString);
+  if (Text* title = missionText.get()) title->SetText(MissionTitle(mission, entry->Name));
+}
+
+std::string LoadingScreen::MissionTitle(int mission, const std::string& title) {
+  if (mission <= 0) return title;
+  return "MISSION " + std::to_string(mission) + " \u00b7 " + title;
 }
 
 void LoadingScreen::Update() {

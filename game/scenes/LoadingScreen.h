@@ -1,6 +1,6 @@
 #pragma once
 // The persistent loading screen: covers an asynchronous scene load with the mission's picture,
-// a hint, a progress bar and a percentage; holds the new scene back for at least
+// its number and title, a hint, a progress bar and a percentage; holds the new scene back for at least
 // MIN_TIME_TO_SHOW; once the new scene is active runs the interstitial cadence once and fades
 // out. Times are unscaled, so a frozen game clock never traps a load.
 #include <memory>
@@ -32,6 +32,7 @@ class LoadingScreen : public Component {
   ObjectRef<SpriteContainer> spritePack;   // pictures and hints per mission
   ObjectRef<Image> BackroudImage;          // background picture
   ObjectRef<Text> TutText;                 // hint text
+  ObjectRef<Text> missionText;             // the mission's number and title
   std::shared_ptr<AsyncOperation> currentLoadingOperation;  // null when idle
   bool isLoading = false;                  // from Show until Hide
   Vector3 barFillLocalScale = Vector3::one;  // x: the last progress drawn [0, 1]
@@ -58,6 +59,8 @@ class LoadingScreen : public Component {
   // Applies hidePercentageText and finds the fade group.
   void Configure();
 
+  // "MISSION 3 · The alarm"; before the first mission only the title.
+  static std::string MissionTitle(int mission, const std::string& title);
   // "Loading..." and the percentage rounded up: 0.25 -> "Loading...25%".
   static std::string PercentText(float progress);
   // True while the fade-out runs.

@@ -18,6 +18,9 @@ void MissionPreview::Reflect(TypeBuilder<MissionPreview>& t) {
   t.Method("Refresh", &MissionPreview::Refresh);
 }
 
+// Filled as the menu loads, so its first frame already shows the mission; again before the
+// first frame, once every object of the menu is there.
+void MissionPreview::Awake() { Refresh(); }
 void MissionPreview::Start() { Refresh(); }
 
 void MissionPreview::Refresh() {

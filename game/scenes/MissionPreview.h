@@ -20,6 +20,7 @@ class MissionPreview : public Component {
   ObjectRef<Text> title;                  // "MISSION n"
   ObjectRef<Text> hint;
 
+  void Awake() override;
   void Start() override;
   // Shows the saved mission (0, before the first one, shows as mission 1 with picture 0).
   void Refresh();

@@ -10,7 +10,10 @@
 #include "game/shop/GunsList.h"
 #include "game/shop/GunsShop.h"
 #include "game/shop/LookShopModel.h"
+#include "game/shop/PopOffer.h"
+#include "game/shop/PurchasePanel.h"
 #include "game/shop/ReplaceMaterial.h"
+#include "game/shop/RewardedAds.h"
 #include "game/shop/ShopPreviewView.h"
 #include "game/shop/ShopSetup.h"
 #include "game/shop/SkyBoxRotation.h"
@@ -38,6 +41,9 @@ void RegisterShopTypes() {
   ContentFieldKinds::RegisterObjectType<StoreSetupEditorMode>();
   ContentFieldKinds::RegisterObjectType<ArmouryPanel>();
   ContentFieldKinds::RegisterObjectType<ShopPreviewView>();
+  ContentFieldKinds::RegisterObjectType<PopOffer>();
+  ContentFieldKinds::RegisterObjectType<RewardedAds>();
+  ContentFieldKinds::RegisterObjectType<PurchasePanel>();
 }
 
 }  // namespace sl::game

@@ -9,9 +9,9 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/weapon/Explosive.h"
 #include "game/weapon/GasTankScript.h"
 #include "game/weapon/HitCheck.h"
-#include "game/weapon/Explosive.h"
 #include "game/weapon/TargetScript.h"
 
 namespace sl::game {
@@ -60,7 +60,8 @@ void BulletScript::OnCollisionEnter(const Collision& collision) {
   } else if (struck->CompareTag("GasTank")) {
     if (GasTankScript* g = struck->GetComponent<GasTankScript>()) g->isHit = true;
   } else if (struck->CompareTag("ExplosiveBarrel") || struck->CompareTag("CarBeng")) {
-    if (Explosive* e = struck->GetComponent<Explosive>()) e->SetOff();
+    // A car's loose parts carry its tag; the car above them goes off.
+    if (Explosive* e = struck->GetComponentInParent<Explosive>()) e->SetOff();
   }
 }
 

@@ -1,5 +1,7 @@
 #include "game/weapon/CameraShake.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -26,6 +28,14 @@ void CameraShake::OnEnable() {
 
 void CameraShake::shakecamera() {
   shakeAmount = Random::Range(kMinAmount, kMaxAmount);
+  shaketrue = true;
+}
+
+void CameraShake::Jolt(float amount, float seconds) {
+  if (amount <= 0.0f || seconds <= 0.0f) return;
+  float running = shaketrue ? shakeDuration : 0.0f;
+  shakeAmount = shaketrue ? std::max(shakeAmount, amount) : amount;
+  shakeDuration = std::max(running, seconds * decreaseFactor);
   shaketrue = true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The short camera jolt when the player is hurt: shakecamera() picks a jolt size and the camera
 // jumps about its rest position until the running duration runs out. Every jolt after the
-// first lasts 1 / decreaseFactor seconds.
+// first lasts 1 / decreaseFactor seconds. Jolt() starts one of a given size and length (an
+// explosion's).
 #include "engine/core/Component.h"
 
 namespace sl::game {
@@ -21,6 +22,9 @@ class CameraShake : public Component {
 
   // Starts (or restarts the size of) a jolt.
   void shakecamera();
+  // Starts a jolt of this size [Units: world] lasting this long [Units: s]; a stronger or longer
+  // jolt already running is not cut short.
+  void Jolt(float amount, float seconds);
 
   void Awake() override;
   void OnEnable() override;

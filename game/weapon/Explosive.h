@@ -1,6 +1,7 @@
 #pragma once
-// A prop that a shot, a bullet, a grenade or a blast sets off: the explosive barrel and the car.
-// Found on the struck object by this type.
+// A prop that a shot, a bullet, a grenade or a blast sets off: the explosive barrel and the car
+// (the ai room's explosives). Found by this type on the struck object, or on the car above a
+// loose part of it.
 
 namespace sl::game {
 

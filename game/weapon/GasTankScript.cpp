@@ -5,15 +5,8 @@
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/weapon/HitCheck.h"
-#include "game/links/GameController.h"
-#include "game/weapon/Explosive.h"
-#include "game/weapon/ShotHearing.h"
-#include "game/weapon/TargetScript.h"
+#include "game/weapon/Blast.h"
 
 namespace sl::game {
 
@@ -52,26 +45,16 @@ void GasTankScript::Update() {
 void GasTankScript::Burst() {
   burst_ = true;
   Vector3 centre = transform()->position();
-  Collider* own = GetComponent<Collider>();
-  for (Collider* c : Physics::OverlapSphere(centre, radius)) {
-    if (!c || c == own) continue;
-    GameObject* go = c->gameObject();
-    if (Rigidbody* rb = c->attachedRigidbody()) rb->AddExplosionForce(power, centre, radius, 1.0f);
-    if (go->CompareTag("Enemy") || go->CompareTag("UfoEnemy")) {
-      if (HitCheck* zone = c->GetComponent<HitCheck>())
-        zone->HitCallback(c->transform()->position(), (c->transform()->position() - centre).normalized(), damage, c);
-    } else if (go->CompareTag("GasTank")) {
-      if (GasTankScript* other = go->GetComponent<GasTankScript>(); other && !other->isHit) {
-        other->isHit = true;
-        other->explosionTimer = 0.05f;
-      }
-    } else if (go->CompareTag("Target")) {
-      if (TargetScript* t = go->GetComponent<TargetScript>()) t->isHit = true;
-    } else if (go->CompareTag("ExplosiveBarrel") || go->CompareTag("CarBeng")) {
-      if (Explosive* e = go->GetComponent<Explosive>()) e->SetOff();
-    }
-  }
-  if (ShotHearing* hearing = GameController::Get<ShotHearing>()) hearing->RootAlertNearby(centre);
+  Blast blast;
+  blast.centre = centre;
+  blast.radius = radius;
+  blast.damage = damage;
+  blast.bodyForce = power;
+  blast.bodyUpwards = kPushUpwards;
+  blast.setsOffCars = true;
+  blast.setsOffFreshTanksOnly = true;
+  blast.source = gameObject();
+  blast.Explode();
   if (burstEffect) burstEffect->Instantiate(centre, Quaternion::identity);
   else ParticleSystem::Spawn(ParticlePreset::Explosion, centre, Quaternion::identity);
   if (burstSound) AudioSource::PlayClipAtPoint(burstSound, centre);

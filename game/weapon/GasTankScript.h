@@ -1,7 +1,8 @@
 #pragma once
 // A gas tank: once hit (isHit) it vents for explosionTimer seconds and then bursts, pushing the
-// bodies around it, hurting the hit zones of enemies within the radius, setting off the tanks,
-// barrels, cars and practice targets there and letting the enemies hear it. Then it is gone.
+// bodies around it, hitting each enemy within the radius once, setting off the tanks not yet
+// hit, the barrels, cars and practice targets there and letting the enemies hear it. Then it is
+// gone.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,8 @@ class GasTankScript : public Component {
   SL_OBJECT(GasTankScript, Component)
 
  public:
+  static constexpr float kPushUpwards = 1.0f;  // the burst lifts what it pushes [Units: world]
+
   bool isHit = false;            // struck; venting has begun or begins this frame
   float explosionTimer = 3.0f;   // seconds of venting left before the burst [Units: s]
   float radius = 10.0f;          // burst radius [Units: world, > 0]

@@ -40,7 +40,8 @@ class LevelView {
   virtual const std::vector<ObjectRef<Transform>>& allSpawnEnemy() const = 0;
   virtual int allSpawnEnemyCount() const = 0;
 
-  // Shows or hides the play HUD a cut takes away: the crosshair and the fire and grenade controls.
+  // Shows or hides the play HUD a cut takes away: the crosshair, the fire and grenade controls,
+  // the zoom control and the player's own HUD and controls (ammunition, aim, reload).
   void SetPlayHudActive(bool on) const;
   // Shows or hides every object of deadFalse().
   void SetDeadFalseActive(bool on) const;

@@ -9,6 +9,7 @@ void PlayerCheck::Reflect(TypeBuilder<PlayerCheck>& t) {
   t.Field("cameraMain", &PlayerCheck::cameraMain);
   t.Field("GunCamera", &PlayerCheck::GunCamera);
   t.Field("CharcterBaxan", &PlayerCheck::CharcterBaxan);
+  t.Field("playHud", &PlayerCheck::playHud);
 }
 
 }  // namespace sl::game

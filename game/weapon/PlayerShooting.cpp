@@ -18,6 +18,7 @@ void PlayerShooting::Reflect(TypeBuilder<PlayerShooting>& t) {
       .Field("bulletDamage", &PlayerShooting::bulletDamage)
       .Field("HolePosition", &PlayerShooting::HolePosition)
       .Field("shotEffect", &PlayerShooting::shotEffect)
+      .Field("fleshEffect", &PlayerShooting::fleshEffect)
       .Field("vibrator", &PlayerShooting::vibrator)
       .Method("Shoot", &PlayerShooting::Shoot)
       .Method("PlayerDead", &PlayerShooting::PlayerDead);
@@ -50,9 +51,13 @@ void PlayerShooting::Shoot() {
   // The aim is taken again here, so a shot goes where the rifle points after this frame's look.
   TrackAim();
   Transform* o = shotOrigin.get();
+  ++shotsFired;
   if (Collider* c = hitCollider_.get()) {
     HitCheck* zone = c->GetComponent<HitCheck>();
+    if (zone) ++shotsOnTarget;
     if (zone && !zone->Ufo) {
+      // The puff first: the zone's owner may fall apart or go in the call.
+      if (fleshEffect) fleshEffect->Instantiate(HitBullet.point, Quaternion::LookRotation(HitBullet.normal));
       zone->HitCallback(HitBullet.point, o ? o->forward() : Vector3::forward, bulletDamage, c);
     } else if (c->CompareTag("CarBeng") || c->CompareTag("ExplosiveBarrel")) {
       StartCoroutine(SlowMotion());

@@ -1,8 +1,8 @@
 #pragma once
 // Resolves the player's rifle shots: a ray along the shot origin's forward axis tracks what the
-// rifle points at every frame; Shoot hands the current hit to the struck hit zone, slows time
-// briefly on cars and barrels, leaves the shot effect, lets the enemies hear the shot and
-// vibrates. The visible bullet (BulletScript) handles everything else the shot strikes.
+// rifle points at every frame; Shoot hands the current hit to the struck hit zone (with a red
+// puff where it strikes), slows time briefly on cars and barrels, leaves the shot effect, lets
+// the enemies hear the shot and vibrates. The visible bullet (BulletScript) handles everything else the shot strikes.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -33,7 +33,10 @@ class PlayerShooting : public Component, public VibrationSwitch {
   RaycastHit HitBullet;                                 // the current aim hit; collider nullptr: none
   ObjectRef<Transform> HolePosition;                    // where the shot effect is created
   std::shared_ptr<Template> shotEffect;                 // created for every shot that hits
+  std::shared_ptr<Template> fleshEffect;                // created where a shot strikes a hit zone (a red puff)
   bool vibrator = false;                                // vibrate on every shot
+  int shotsFired = 0;                                   // shots of this mission
+  int shotsOnTarget = 0;                                // of them, shots that struck a hit zone
 
   // Slow-motion scales and waits (scaled seconds) on a car or barrel.
   static constexpr float kSlowScale1 = 0.6f, kSlowWait1 = 0.2f, kSlowScale2 = 0.4f, kSlowWait2 = 0.05f;

@@ -6,18 +6,22 @@
 #include "game/weapon/AICharacterControl.h"
 #include "game/weapon/AimScript.h"
 #include "game/weapon/AutoTarget.h"
+#include "game/weapon/BulletCamera.h"
 #include "game/weapon/BulletPoll.h"
 #include "game/weapon/BulletScript.h"
+#include "game/weapon/BulletTrace.h"
 #include "game/weapon/Bulletparticle.h"
 #include "game/weapon/CameraFollow.h"
 #include "game/weapon/CameraShake.h"
 #include "game/weapon/CursorTrack.h"
 #include "game/weapon/Duman.h"
 #include "game/weapon/DumanPool.h"
+#include "game/weapon/ExplosionShake.h"
 #include "game/weapon/FastShot_Dynamic.h"
 #include "game/weapon/FastShot_Static.h"
 #include "game/weapon/FieldOfViewFitter.h"
 #include "game/weapon/GasTankScript.h"
+#include "game/weapon/GrenadeScript.h"
 #include "game/weapon/GuiDecal.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
@@ -35,9 +39,11 @@
 #include "game/weapon/RotateAroundCamera.h"
 #include "game/weapon/SceneAtmosphere.h"
 #include "game/weapon/SliderHandler.h"
+#include "game/weapon/ScopeReadout.h"
 #include "game/weapon/SniperScriptLPFP.h"
 #include "game/weapon/SpentCase.h"
 #include "game/weapon/TargetScript.h"
+#include "game/weapon/TimeScaleReadout.h"
 
 namespace sl::game {
 
@@ -50,6 +56,10 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<KillPoll>();
   ContentFieldKinds::RegisterObjectType<DumanPool>();
   ContentFieldKinds::RegisterObjectType<BulletScript>();
+  ContentFieldKinds::RegisterObjectType<BulletTrace>();
+  ContentFieldKinds::RegisterObjectType<BulletCamera>();
+  ContentFieldKinds::RegisterObjectType<TimeScaleReadout>();
+  ContentFieldKinds::RegisterObjectType<ScopeReadout>();
   ContentFieldKinds::RegisterObjectType<Duman>();
   ContentFieldKinds::RegisterObjectType<Bulletparticle>();
   ContentFieldKinds::RegisterObjectType<SniperScriptLPFP>();
@@ -70,6 +80,8 @@ void RegisterWeaponTypes() {
   ContentFieldKinds::RegisterObjectType<LaserScript>();
   ContentFieldKinds::RegisterObjectType<TargetScript>();
   ContentFieldKinds::RegisterObjectType<GasTankScript>();
+  ContentFieldKinds::RegisterObjectType<GrenadeScript>();
+  ContentFieldKinds::RegisterObjectType<ExplosionShake>();
   ContentFieldKinds::RegisterObjectType<SceneAtmosphere>();
   ContentFieldKinds::RegisterObjectType<SpentCase>();
   ContentFieldKinds::RegisterObjectType<LookAtFollower>();

@@ -10,6 +10,9 @@ class ShotHearing {
   virtual ~ShotHearing() = default;
   // A shot was fired, or something went off, at this point.
   virtual void RootAlertNearby(Vector3 origin) = 0;
+  // Something went off at this point: heard further off than a shot, it brings the soldiers who
+  // hear it to look there.
+  virtual void BlastNearby(Vector3 where) = 0;
 };
 
 }  // namespace sl::game

@@ -206,7 +206,7 @@ void SniperScriptLPFP::Update() {
     if (Input::GetKeyDown(KeyCode::F)) PlayState("Knife Attack 2");
   }
 
-  if (Input::GetButtonUp("Grenade") && !isInspecting) {
+  if (Input::GetButtonUp("Grenade") && !isInspecting && GameManager::Grenade() > 0) {
     StartCoroutine(GrenadeSpawnDelay());
     PlayState("GrenadeThrow");
   }
@@ -361,10 +361,10 @@ Coroutine SniperScriptLPFP::ShowBulletInMag() {
 
 Coroutine SniperScriptLPFP::GrenadeSpawnDelay() {
   co_await WaitForSeconds(grenadeSpawnDelay);
-  if (grenadePrefab) {
-    Transform* at = grenadeSpawnPoint ? grenadeSpawnPoint.get() : transform();
-    grenadePrefab->Instantiate(at->position(), at->rotation());
-  }
+  // Throws in quick succession may outrun the grenades held: the last one thrown spends the last.
+  if (!grenadePrefab || GameManager::Grenade() <= 0) co_return;
+  Transform* at = grenadeSpawnPoint ? grenadeSpawnPoint.get() : transform();
+  grenadePrefab->Instantiate(at->position(), at->rotation());
   checkGranade();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,8 +19,14 @@ inline bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2
 
 // Runs what follows under a virtual 1280x720 screen. Sanitizer builds: the windowed run leaks
 // inside the system's D-Bus library (reached through SDL), which the leak checker cannot
-// attribute once the GL driver unloads; the headless tests check the game's own leaks.
-inline std::string XvfbRun() { return "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' "; }
+// attribute once the GL driver unloads; the headless tests check the game's own leaks. The
+// search for a free display starts at a number of this process's own, since two runs started at
+// once from the same number can both take it.
+inline std::string XvfbRun() {
+  constexpr int kFirstDisplay = 100, kDisplaySpread = 4000;
+  const int start = kFirstDisplay + static_cast<int>(getpid() % kDisplaySpread);
+  return "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(start) + " -s '-screen 0 1280x720x24' ";
+}
 
 struct Picture {
   int w = 0, h = 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "AiFixture.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/weapon/HitCheck.h"
 #include "game/weapon/HitPoll.h"
@@ -195,6 +196,41 @@ TEST_F(Health, TheDeathPushSendsTheStruckPartFlying) {
   Rigidbody* rb = chest->attachedRigidbody();
   ASSERT_NE(rb, nullptr);
   EXPECT_LT(rb->velocity().z, -0.5f);
+}
+
+TEST_F(Health, ADeathPushLeavesEveryBoneOnItsJoint) {
+  // A lethal shot on a light bone: its push must not tear it from the body.
+  for (HumanBodyBones bone : {HumanBodyBones::Head, HumanBodyBones::Chest, HumanBodyBones::LeftHand,
+                              HumanBodyBones::RightFoot}) {
+    SCOPED_TRACE(static_cast<int>(bone));
+    StateController* s = Soldier({0, 0, 0});
+    struct Link {
+      Transform* bone;
+      Transform* up;
+      float length;
+    };
+    std::vector<Link> links;
+    for (CharacterJoint* j : s->GetComponentsInChildren<CharacterJoint>(true)) {
+      Transform* a = j->transform();
+      Transform* b = j->connectedBody()->transform();
+      links.push_back({a, b, Vector3::Distance(a->position(), b->position())});
+    }
+    ASSERT_GT(links.size(), 10u);
+    Collider* c = BoneCollider(s, bone);
+    Vector3 chestBefore = BoneCollider(s, HumanBodyBones::Chest)->transform()->position();
+    c->GetComponent<HitCheck>()->HitCallback(c->transform()->position(), {0, 0, -1}, 1500, c);
+    float worst = 0.0f;
+    for (int i = 0; i < 90; ++i) {
+      app.Frame();
+      for (const Link& l : links)
+        worst = std::max(worst, Vector3::Distance(l.bone->position(), l.up->position()) - l.length);
+    }
+    EXPECT_LT(worst, 0.06f) << "a bone left its joint";
+    // The body is thrown back the way the shot went.
+    EXPECT_LT(BoneCollider(s, HumanBodyBones::Chest)->transform()->position().z, chestBefore.z - 0.5f);
+    Object::Destroy(s->gameObject());
+    app.Frame();
+  }
 }
 
 TEST_F(Health, DeadBodiesPiledOnEachOtherComeToRestAndSleepUntilPushed) {

@@ -269,6 +269,16 @@ TEST_F(DirectorTest, NoBarrelTemplateMeansNoBarrelObjective) {
   }
 }
 
+TEST_F(DirectorTest, BarrelsGoingOffNeverCountBelowNone) {
+  Begin(9);
+  app->RunFrames(1);
+  lc->BarelDynamic = 1;
+  lc->BarrelExploded();
+  EXPECT_EQ(lc->BarelDynamic, 0);
+  lc->BarrelExploded();  // one the director did not place
+  EXPECT_EQ(lc->BarelDynamic, 0);
+}
+
 TEST_F(DirectorTest, FirstEntryStartsAtMissionOne) {
   PlayerPrefs::DeleteKey("FirstLogin");
   GameManager::SetMissionCount(0);

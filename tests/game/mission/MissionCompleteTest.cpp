@@ -186,6 +186,28 @@ TEST_F(MissionCompleteTest, ARewardOnTheLargestBalancesKeepsThem) {
   EXPECT_EQ(PlayerData::Cash(), top);
 }
 
+TEST_F(MissionCompleteTest, BarrelsAndCarsPayTheirScoresWithTheKills) {
+  // The Game scene's values: 40 a body kill, 60 a head shot, 15 a barrel, 30 a car.
+  struct Case {
+    int kills, heads, barrels, cars, cash;
+  };
+  for (Case c : {Case{0, 0, 1, 0, 15}, Case{0, 0, 0, 1, 30}, Case{3, 2, 2, 1, 300}, Case{0, 0, 4, 3, 150}}) {
+    SCOPED_TRACE(c.cash);
+    scores->KillScore = 40, scores->HeadShootScore = 60, scores->BarelScore = 15, scores->CarScore = 30;
+    scores->KillCount = c.kills, scores->HeadshootCount = c.heads, scores->BarelCount = c.barrels,
+    scores->CarCount = c.cars;
+    PlayerData::SetCash(100);
+    Open(1);
+    app->RunFor(3.0f);
+    ASSERT_TRUE(panel->ScoreCheck);
+    EXPECT_EQ(panel->AllXP, c.cash);
+    EXPECT_EQ(PlayerData::Cash(), 100 + c.cash);
+    app->RunFor(6.0f);
+    EXPECT_EQ(xp->text, std::to_string(c.cash)) << "the panel counts it up";
+    Object::DestroyImmediate(panel->gameObject());
+  }
+}
+
 TEST_F(MissionCompleteTest, LevelPointsCountUpToThisMissionsShare) {
   Open(1);
   std::vector<std::string> shown;
@@ -261,6 +283,19 @@ TEST_F(MissionCompleteTest, AnEarlyClaimStillPaysTheRewardOnce) {
   app->RunFrames(3);
   EXPECT_EQ(PlayerData::Cash(), 180);
   EXPECT_EQ(PlayerData::Gold(), goldAfter);
+}
+
+TEST(MissionFigures, TheLineReadsKillsHeadShotsAccuracyAndTime) {
+  struct Case {
+    int kills, headShots, shots, hits;
+    float seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{5, 2, 7, 5, 83.6f, "Kills 5 \u00b7 Head shots 2 \u00b7 Accuracy 71% \u00b7 Time 01:23"},
+                        Case{9, 0, 9, 9, 600.0f, "Kills 9 \u00b7 Head shots 0 \u00b7 Accuracy 100% \u00b7 Time 10:00"},
+                        // a garrison taken by a grenade: no shot fired
+                        Case{3, 0, 0, 0, 4.0f, "Kills 3 \u00b7 Head shots 0 \u00b7 Accuracy 0% \u00b7 Time 00:04"}})
+    EXPECT_EQ(MissionComplete::FiguresText(c.kills, c.headShots, c.shots, c.hits, c.seconds), c.text);
 }
 
 TEST_F(MissionCompleteTest, TestingMissionIsSavedOnTheFirstFrame) {

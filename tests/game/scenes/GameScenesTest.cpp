@@ -41,7 +41,13 @@ TEST_F(GameScenes, SceneListStartsWithStartupMenuGame) {
 TEST_F(GameScenes, StartupLeadsToTheMenuAndPlayLoadsTheGameUnderTheScreen) {
   LogCapture log;
   SceneManager::LoadScene(0);
-  app->RunFor(0.5f);
+  // The splash first: the start-up scene's own picture and title, never a black screen.
+  app->RunFor(0.3f);
+  EXPECT_EQ(Active(), "Startup");
+  GameObject* splash = GameObject::Find("Splash");
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->activeInHierarchy());
+  app->RunFor(0.4f);
   EXPECT_EQ(Active(), "Menu");
   EXPECT_TRUE(log.Contains("First Time Opening"));
   EXPECT_TRUE(log.Contains("Fetch completed successfully!"));
@@ -71,7 +77,7 @@ TEST_F(GameScenes, StartupLeadsToTheMenuAndPlayLoadsTheGameUnderTheScreen) {
   // The start-up scene again: its persistent objects remove themselves, the first ones stay.
   log.Clear();
   SceneManager::LoadScene(0);
-  app->RunFor(0.5f);
+  app->RunFor(0.7f);
   EXPECT_EQ(Active(), "Menu");
   EXPECT_TRUE(log.Contains("NOT First Time Opening"));
   EXPECT_EQ(LoadingScreen::Instance, screen);
@@ -84,7 +90,7 @@ TEST_F(GameScenes, StartupLeadsToTheMenuAndPlayLoadsTheGameUnderTheScreen) {
 
 TEST_F(GameScenes, MenuOpenedWithoutTheStartupSceneGoesBackToIt) {
   SceneManager::LoadScene("Menu");
-  app->RunFor(0.5f);
+  app->RunFor(1.0f);
   EXPECT_EQ(Active(), "Menu");
   EXPECT_NE(LoadingScreen::Instance, nullptr);
 }

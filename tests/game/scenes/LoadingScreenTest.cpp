@@ -40,6 +40,7 @@ class LoadingTest : public test::GameFixture {
     GameObject* bg = GameObject::Create("Background", root->transform());
     background = bg->AddComponent<Image>();
     hint = GameObject::Create("Hint", root->transform())->AddComponent<Text>();
+    title = GameObject::Create("Mission", root->transform())->AddComponent<Text>();
     bar = GameObject::Create("Bar", root->transform())->AddComponent<Slider>();
     percent = GameObject::Create("Percent", root->transform())->AddComponent<Text>();
     auto* pack = root->AddComponent<SpriteContainer>();
@@ -53,6 +54,7 @@ class LoadingTest : public test::GameFixture {
     screen->spritePack = pack;
     screen->BackroudImage = background;
     screen->TutText = hint;
+    screen->missionText = title;
     screen->SliderFillRectTransform = bar;
     screen->percentLoadedText = percent;
     screen->adsController = ads;
@@ -69,6 +71,7 @@ class LoadingTest : public test::GameFixture {
 
   Image* background = nullptr;
   Text* hint = nullptr;
+  Text* title = nullptr;
   Slider* bar = nullptr;
   Text* percent = nullptr;
 };
@@ -124,12 +127,17 @@ TEST_F(LoadingTest, SecondScreenRemovesItself) {
   EXPECT_EQ(LoadingScreen::Instance, first);
 }
 
-TEST_F(LoadingTest, ShowsThePictureAndHintOfTheSavedMission) {
+TEST_F(LoadingTest, ShowsThePictureHintNumberAndTitleOfTheSavedMission) {
   LoadingScreen* screen = MakeScreen();
   GameManager::SetMissionCount(3);
   screen->Show(SceneManager::LoadSceneAsync("Game"));
   EXPECT_EQ(background->sprite, "textures/loading/mission3.png");
   EXPECT_EQ(hint->text, "Hint 3");
+  EXPECT_EQ(title->text, "MISSION 3 \u00b7 Mission 3");
+  // Before the first mission there is no number to show.
+  GameManager::SetMissionCount(0);
+  screen->Show(SceneManager::LoadSceneAsync("Game"));
+  EXPECT_EQ(title->text, "Mission 0");
 }
 
 TEST_F(LoadingTest, HiddenPercentageLeavesOnlyTheBar) {

@@ -38,7 +38,7 @@ class MenuTimeTrial : public test::GameFixture {
 
 TEST_F(MenuTimeTrial, TheMenuLeadsToTheRangeWhereARunCountsDownAndStarts) {
   SceneManager::LoadScene(0);
-  app->RunFor(0.5f);
+  app->RunFor(1.0f);  // past the start-up splash
   ASSERT_EQ(SceneManager::GetActiveScene().name(), "Menu");
   Button* menuButton = Labelled("TIME TRIAL");
   ASSERT_NE(menuButton, nullptr);

@@ -2,6 +2,7 @@
 #include "WeaponFixture.h"
 #include "engine/render/LineRenderer.h"
 #include "game/weapon/CameraShake.h"
+#include "game/weapon/ExplosionShake.h"
 #include "game/weapon/LaserScript.h"
 #include "game/weapon/RotateAroundCamera.h"
 
@@ -50,6 +51,54 @@ TEST_F(ShakeTest, ASecondHitRestartsTheSizeButNotTheTimer) {
   int more = 0;
   for (int i = 0; i < 60 && s->shaketrue; ++i, ++more) app->Frame();
   EXPECT_EQ(more, 5) << "4 frames of jolt left and the frame that ends it";
+}
+
+TEST_F(ShakeTest, AnExplosionShakesTheCameraLessTheFurtherAwayItIs) {
+  struct Case {
+    float distance;
+    float amount;  // the jolt size it gives
+  };
+  GameObject* cam = GameObject::Create("Camera");
+  auto* s = cam->AddComponent<CameraShake>();
+  FramesOfJolt(s);  // past the first, instant jolt
+  for (Case c : {Case{5.0f, 0.5f}, Case{84.0f, 0.25f}, Case{200.0f, 0.0f}}) {
+    GameObject* fx = GameObject::Create("Explosion");
+    fx->SetActive(false);
+    fx->transform()->SetPosition(Vector3(0, 0, c.distance));
+    auto* shake = fx->AddComponent<ExplosionShake>();
+    shake->amount = 0.5f;
+    shake->seconds = 0.5f;
+    shake->nearRadius = 8.0f;
+    shake->farRadius = 160.0f;
+    EXPECT_FLOAT_EQ(shake->AmountAt(c.distance), c.amount);
+    fx->SetActive(true);
+    int moved = 0;
+    float furthest = 0.0f;
+    for (int i = 0; i < 90; ++i) {
+      app->Frame();
+      float off = (cam->transform()->localPosition() - s->originalPos).magnitude();
+      moved += off > 0.0f;
+      furthest = std::max(furthest, off);
+    }
+    EXPECT_LE(furthest, c.amount + 1e-4f) << c.distance;
+    EXPECT_EQ(moved > 0, c.amount > 0.0f) << c.distance;
+    if (c.amount > 0.0f) {
+      EXPECT_NEAR(moved, 30, 1) << "half a second of shaking";
+    }
+    Object::DestroyImmediate(fx);
+  }
+}
+
+TEST_F(ShakeTest, AWeakerJoltDoesNotCutAStrongerOneShort) {
+  auto* s = GameObject::Create("Camera")->AddComponent<CameraShake>();
+  FramesOfJolt(s);
+  s->Jolt(0.6f, 1.0f);
+  app->RunFrames(6);
+  s->Jolt(0.1f, 0.2f);
+  EXPECT_FLOAT_EQ(s->shakeAmount, 0.6f);
+  int more = 0;
+  for (int i = 0; i < 120 && s->shaketrue; ++i, ++more) app->Frame();
+  EXPECT_NEAR(more, 55, 1) << "the first jolt's second runs out";
 }
 
 class OrbitTest : public WeaponTest {

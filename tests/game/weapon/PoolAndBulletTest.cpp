@@ -3,7 +3,9 @@
 #include "engine/content/Content.h"
 #include "engine/core/Debug.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/weapon/BulletScript.h"
+#include "game/weapon/BulletTrace.h"
 #include "game/weapon/Duman.h"
 #include "game/weapon/HitPoll.h"
 #include "game/weapon/SpentCase.h"
@@ -119,6 +121,40 @@ TEST_F(BulletTest, ASoldierStruckByTheBulletBleedsButTakesNoDamage) {
   ASSERT_TRUE(blood) << "one entry of the blood list";
   EXPECT_NEAR(blood->transform()->position().z, 19.5f, 0.2f);
   EXPECT_TRUE(blood->transform()->forward() == Vector3::back) << "it faces out of the struck surface";
+}
+
+TEST_F(BulletTest, TheShootersOwnBulletShowsOnlyOnceItIsOutAndItsTracerNeverReachesBack) {
+  auto tmpl = MakeTemplate(R"({"name": "Bullet", "layer": 2, "components": [
+      {"type": "Rigidbody", "fields": {"useGravity": false, "mass": 0.02}},
+      {"type": "MeshFilter", "fields": {"mesh": "Sphere"}}, {"type": "MeshRenderer"},
+      {"type": "LineRenderer", "fields": {"positions": [[0, 0, 0], [0, 0, -2.5]], "useWorldSpace": false}},
+      {"type": "BulletTrace", "fields": {"revealDistance": 10, "trailLength": 6}}]})");
+  GameObject* b = tmpl->Instantiate(Vector3(0, 50, 0), Quaternion::identity);
+  auto* mesh = b->GetComponent<MeshRenderer>();
+  auto* line = b->GetComponent<LineRenderer>();
+  auto* trace = b->GetComponent<BulletTrace>();
+  // Launched again from the pool at another point, as the rifle does: it hides at once.
+  for (const Vector3& from : {Vector3(0, 50, 0), Vector3(30, 60, -10)}) {
+    b->SetActive(false);
+    b->transform()->SetPosition(from);
+    b->SetActive(true);
+    EXPECT_FALSE(mesh->enabled());
+    EXPECT_FALSE(line->enabled());
+    b->GetComponent<Rigidbody>()->SetVelocity({0, 0, 200});
+    bool seen = false;
+    for (int i = 0; i < 20; ++i) {
+      app->Frame();
+      float flown = trace->travelled();
+      SCOPED_TRACE(flown);
+      EXPECT_EQ(mesh->enabled(), flown >= 10.0f);
+      EXPECT_EQ(line->enabled(), flown >= 10.0f);
+      if (flown >= 10.0f) {
+        seen = true;
+        EXPECT_NEAR(-line->GetPosition(1).z, std::min(6.0f, flown - 10.0f), 1e-3f);
+      }
+    }
+    EXPECT_TRUE(seen);
+  }
 }
 
 class DumanTest : public WeaponTest {};

@@ -180,6 +180,8 @@ TEST_F(RifleTest, KeyFiveFreezesTheReloadAndGrenadeSequencesUntilTimeRuns) {
   rig.rifle->autoReload = true;
   rig.rifle->autoReloadDelay = 0.5f;
   rig.rifle->grenadeSpawnDelay = 0.3f;
+  auto grenade = Marker("Grenade");
+  rig.rifle->grenadePrefab = grenade;
   Tap(KeyCode::Alpha5);
   rig.rifle->currentAmmo = 0;
   TapButton("Grenade");
@@ -193,31 +195,48 @@ TEST_F(RifleTest, KeyFiveFreezesTheReloadAndGrenadeSequencesUntilTimeRuns) {
 }
 
 struct GrenadeCase {
+  const char* name;
   int held;
-  bool buttonAfter;
+  int taps;          // taps on the grenade control, 0.1 s apart
+  int thrown;        // grenades that leave the hand
+  bool buttonAfter;  // the in-play grenade button still shows
 };
 
 class GrenadeButton : public RifleTest, public ::testing::WithParamInterface<GrenadeCase> {};
 
-TEST_P(GrenadeButton, TheLastGrenadeHidesTheButton) {
-  PlayerPrefs::SetInt("GrenadeCount", GetParam().held);
+TEST_P(GrenadeButton, EachThrowSpendsAGrenadeAndTheLastHidesTheButton) {
+  const GrenadeCase& c = GetParam();
+  PlayerPrefs::SetInt("GrenadeCount", c.held);
   GameObject* button = GameObject::Create("Grenade Button");
   rig.rifle->GrenadeButtonInGame = button;
   auto* count = GameObject::Create("Grenade Count")->AddComponent<Text>();
+  count->text = "held";
   rig.rifle->GrenadeCountIG = count;
   auto grenade = Marker("Grenade");
   rig.rifle->grenadePrefab = grenade;
-  TapButton("Grenade");
-  app->Frame();
-  EXPECT_EQ(state(), "GrenadeThrow");
+  for (int i = 0; i < c.taps; ++i) {
+    TapButton("Grenade");
+    app->Frame();
+    if (i == 0) {
+      EXPECT_EQ(state() == "GrenadeThrow", c.held > 0);
+    }
+    app->RunFor(0.1f);
+  }
   app->RunFor(rig.rifle->grenadeSpawnDelay + 0.05f);
-  EXPECT_TRUE(GameObject::Find("Grenade"));
-  EXPECT_EQ(PlayerPrefs::GetInt("GrenadeCount"), GetParam().held - 1);
-  EXPECT_EQ(count->text, std::to_string(GetParam().held - 1));
-  EXPECT_EQ(button->activeSelf(), GetParam().buttonAfter);
+  int grenades = 0;
+  for (GameObject* go : AllGameObjects()) grenades += go->name() == "Grenade";
+  EXPECT_EQ(grenades, c.thrown);
+  EXPECT_EQ(PlayerPrefs::GetInt("GrenadeCount"), c.held - c.thrown);
+  EXPECT_EQ(count->text, c.thrown > 0 ? std::to_string(c.held - c.thrown) : "held");
+  EXPECT_EQ(button->activeSelf(), c.buttonAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Held, GrenadeButton, ::testing::Values(GrenadeCase{1, false}, GrenadeCase{2, true}));
+INSTANTIATE_TEST_SUITE_P(Held, GrenadeButton,
+                         ::testing::Values(GrenadeCase{"LastOne", 1, 1, 1, false}, GrenadeCase{"OneOfTwo", 2, 1, 1, true},
+                                           GrenadeCase{"NoneHeldThrowsNothing", 0, 1, 0, true},
+                                           GrenadeCase{"TwoQuickTapsWithOneThrowOne", 1, 2, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 
 TEST_F(RifleTest, AnExhaustedPoolLaunchesNoBulletWhileTheRayStillDamages) {
   rig.pool->gameObject()->SetActive(false);

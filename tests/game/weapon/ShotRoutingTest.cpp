@@ -9,22 +9,14 @@
 
 namespace sl::game::test {
 
-// Stand-ins for the explosive props of another room: they note being set off.
-class ExplosiveBarrelScript : public Component, public Explosive {
-  SL_OBJECT(ExplosiveBarrelScript, Component)
+// An explosive prop that remembers being set off.
+class FakeExplosive : public Component, public Explosive {
+  SL_OBJECT(FakeExplosive, Component)
  public:
-  bool explode = false;
-  void SetOff() override { explode = true; }
+  int setOff = 0;
+  void SetOff() override { ++setOff; }
 };
-inline void ExplosiveBarrelScript::Reflect(TypeBuilder<ExplosiveBarrelScript>&) {}
-
-class CarBeng : public Component, public Explosive {
-  SL_OBJECT(CarBeng, Component)
- public:
-  bool StartBeng = false;
-  void SetOff() override { StartBeng = true; }
-};
-inline void CarBeng::Reflect(TypeBuilder<CarBeng>&) {}
+inline void FakeExplosive::Reflect(TypeBuilder<FakeExplosive>&) {}
 
 namespace {
 
@@ -39,6 +31,7 @@ class ShotRoutingTest : public WeaponTest {
     shooter = origin->AddComponent<PlayerShooting>();
     shooter->shotOrigin = origin->transform();
     shooter->shotEffect = Marker("ShotFx");
+    shooter->fleshEffect = Marker("FleshFx");
   }
 
   std::shared_ptr<Template> bulletTemplate() {
@@ -66,19 +59,20 @@ struct RoutingCase {
   bool slowMotion;    // Shoot slows time
   float bulletDamage; // what the bullet deals
   const char* effect; // the impact effect the bullet leaves ("" for none)
+  bool flesh;         // the ray leaves a red puff where it strikes
 };
 
 const RoutingCase kRouting[] = {
-    {"SoldierZone", "Enemy", true, false, 10, false, 0, "BloodFx"},
-    {"UfoZone", "UfoEnemy", true, true, 0, false, 30, ""},
-    {"UfoTaggedZoneNotMarked", "UfoEnemy", true, false, 10, false, 0, ""},
-    {"Barrel", "ExplosiveBarrel", false, false, 0, true, 0, ""},
-    {"Car", "CarBeng", false, false, 0, true, 0, ""},
-    {"PracticeTarget", "Target", false, false, 0, false, 0, ""},
-    {"GasTank", "GasTank", false, false, 0, false, 0, ""},
-    {"Metal", "Metal", false, false, 0, false, 0, "MetalFx"},
-    {"Dirt", "Dirt", false, false, 0, false, 0, "DirtFx"},
-    {"Concrete", "Concrete", false, false, 0, false, 0, "ConcreteFx"},
+    {"SoldierZone", "Enemy", true, false, 10, false, 0, "BloodFx", true},
+    {"UfoZone", "UfoEnemy", true, true, 0, false, 30, "", false},
+    {"UfoTaggedZoneNotMarked", "UfoEnemy", true, false, 10, false, 0, "", true},
+    {"Barrel", "ExplosiveBarrel", false, false, 0, true, 0, "", false},
+    {"Car", "CarBeng", false, false, 0, true, 0, "", false},
+    {"PracticeTarget", "Target", false, false, 0, false, 0, "", false},
+    {"GasTank", "GasTank", false, false, 0, false, 0, "", false},
+    {"Metal", "Metal", false, false, 0, false, 0, "MetalFx", false},
+    {"Dirt", "Dirt", false, false, 0, false, 0, "DirtFx", false},
+    {"Concrete", "Concrete", false, false, 0, false, 0, "ConcreteFx", false},
 };
 
 class RoutingTable : public ShotRoutingTest, public ::testing::WithParamInterface<RoutingCase> {};
@@ -97,8 +91,11 @@ TEST_P(RoutingTable, EachChannelDoesItsShare) {
   }
   auto* target = std::string(c.tag) == "Target" ? struck->AddComponent<TargetScript>() : nullptr;
   auto* tank = std::string(c.tag) == "GasTank" ? struck->AddComponent<GasTankScript>() : nullptr;
-  auto* barrel = std::string(c.tag) == "ExplosiveBarrel" ? struck->AddComponent<ExplosiveBarrelScript>() : nullptr;
-  auto* car = std::string(c.tag) == "CarBeng" ? struck->AddComponent<CarBeng>() : nullptr;
+  bool explosive = std::string(c.tag) == "ExplosiveBarrel" || std::string(c.tag) == "CarBeng";
+  // A car's parts carry its tag; the prop itself sits on the car above them.
+  GameObject* propOwner = GameObject::Create("Prop");
+  struck->transform()->SetParent(propOwner->transform(), true);
+  auto* prop = propOwner->AddComponent<FakeExplosive>();
   app->Frame();
 
   shooter->Shoot();
@@ -112,6 +109,12 @@ TEST_P(RoutingTable, EachChannelDoesItsShare) {
   }
   EXPECT_EQ(shooter->slowMotionRunning() > 0, c.slowMotion);
   EXPECT_TRUE(GameObject::Find("ShotFx")) << "a shot that hits leaves its effect";
+  GameObject* puff = GameObject::Find("FleshFx");
+  EXPECT_EQ(puff != nullptr, c.flesh);
+  if (puff) {
+    EXPECT_NEAR(puff->transform()->position().z, 19.5f, 1e-3f) << "where the ray struck";
+    EXPECT_TRUE(puff->transform()->forward() == Vector3::back) << "out of the struck surface";
+  }
   app->RunFor(0.5f);
   EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
   float afterRay = log ? log->total() : 0.0f;
@@ -131,8 +134,7 @@ TEST_P(RoutingTable, EachChannelDoesItsShare) {
     EXPECT_EQ(GameObject::Find(fx) != nullptr, std::string(c.effect) == fx) << fx;
   EXPECT_TRUE(!target || target->isHit);
   EXPECT_TRUE(!tank || tank->isHit);
-  EXPECT_TRUE(!barrel || barrel->explode);
-  EXPECT_TRUE(!car || car->StartBeng);
+  EXPECT_EQ(prop->setOff, explosive ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Struck, RoutingTable, ::testing::ValuesIn(kRouting),

@@ -75,8 +75,16 @@ class Ear : public Component, public ShotHearing {
   SL_OBJECT(Ear, Component)
 
  public:
-  std::vector<Vector3> heard;
-  void RootAlertNearby(Vector3 p) override { heard.push_back(p); }
+  std::vector<Vector3> heard;   // where each shot or blast was heard
+  std::vector<bool> blasts;     // which of them were blasts
+  void RootAlertNearby(Vector3 p) override {
+    heard.push_back(p);
+    blasts.push_back(false);
+  }
+  void BlastNearby(Vector3 p) override {
+    heard.push_back(p);
+    blasts.push_back(true);
+  }
 };
 inline void Ear::Reflect(TypeBuilder<Ear>&) {}
 
@@ -119,6 +127,7 @@ class WeaponTest : public sl::test::GameFixture {
     return MakeTemplate(R"({"name": "Bullet", "layer": 2, "components": [
         {"type": "SphereCollider", "fields": {"radius": 0.05}},
         {"type": "Rigidbody", "fields": {"useGravity": false, "mass": 0.02}},
+        {"type": "BulletTrace"},
         {"type": "BulletScript", "fields": {)" + extraFields + R"(}}]})");
   }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/game/GameFixture.h"
+#include "engine/animation/Animator.h"
 #include "engine/content/Content.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
@@ -17,10 +18,12 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshHit.h"
 #include "engine/navigation/NavMeshPath.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/RegisterGameTypes.h"
 #include "game/ai/CharacterEvent.h"
@@ -34,6 +37,7 @@
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/PlayerData.h"
+#include "game/weapon/HitCheck.h"
 #include "game/weapon/KillCamera.h"
 
 namespace sl::game {
@@ -282,8 +286,41 @@ TEST_F(GameScene, TheLastKillOpensTheRewardPanelAndItsClaimMovesToTheNextMission
   EXPECT_LE(PlayerData::Gold(), 5);
   EXPECT_EQ(TextOf("Panel Canvas/Mission Complete/Body/Cash Reward/Amount"), std::to_string(40 * n));
   EXPECT_EQ(TextOf("Panel Canvas/Mission Complete/Body/Level Points"), "200/1400");
+  // Killed without a shot of the rifle, 2 frames after the start, complete 1 s later.
+  EXPECT_EQ(TextOf("Panel Canvas/Mission Complete/Body/Figures"),
+            "Kills " + std::to_string(n) + " \u00b7 Head shots 0 \u00b7 Accuracy 0% \u00b7 Time 00:01");
   Press("Panel Canvas/Mission Complete/Body/Claim");
   EXPECT_EQ(GameManager::MissionCount(), 2);
+}
+
+TEST_F(GameScene, ShotsThatHitShowTheirMarkerCallOutAndScoreAtTheReticle) {
+  Play(1, 2.0f);
+  Press("Panel Canvas/Start Panel/Window/Start");
+  app->RunFrames(2);
+  std::vector<EnemyHealth*> soldiers = FindObjectsOfType<EnemyHealth>();
+  ASSERT_GE(soldiers.size(), 3u);
+  // Through the soldier's own hit zones, as the rifle's ray delivers a shot.
+  auto shoot = [](EnemyHealth* s, HumanBodyBones bone, float damage) {
+    Transform* t = s->GetComponent<Animator>()->GetBoneTransform(bone);
+    Collider* c = t ? t->GetComponent<Collider>() : nullptr;
+    ASSERT_NE(c, nullptr);
+    c->GetComponent<HitCheck>()->HitCallback(c->transform()->position(), Vector3::forward, damage, c);
+  };
+  const std::string feedback = "HUD Canvas/HUD/Hit Feedback/";
+  shoot(soldiers[0], HumanBodyBones::Chest, 10.0f);
+  EXPECT_TRUE(Shown(feedback + "Marks/Hit Marker")) << "a wound";
+  EXPECT_FALSE(Shown(feedback + "Score"));
+  app->RunFor(1.5f);
+  shoot(soldiers[1], HumanBodyBones::Head, 40.0f);
+  EXPECT_TRUE(Shown(feedback + "Marks/Kill Marker"));
+  EXPECT_TRUE(Shown(feedback + "Head Shot"));
+  EXPECT_EQ(TextOf((feedback + "Head Shot").c_str()), "HEADSHOT");
+  EXPECT_EQ(TextOf((feedback + "Score").c_str()), "+60");
+  app->RunFor(1.5f);
+  shoot(soldiers[2], HumanBodyBones::Chest, 500.0f);
+  EXPECT_TRUE(Shown(feedback + "Marks/Kill Marker"));
+  EXPECT_FALSE(Shown(feedback + "Head Shot"));
+  EXPECT_EQ(TextOf((feedback + "Score").c_str()), "+40");
 }
 
 TEST_F(GameScene, AGarrisonThatFallsBeforeTheStartClosesTheBriefingUnderTheRewardPanel) {
@@ -352,6 +389,10 @@ TEST_F(GameScene, TheReloadCutFramesTheSniperCharacterAtTheFiringPositionAndHand
     EXPECT_FALSE(director().CrossHair->gameObject()->activeSelf());
     ASSERT_TRUE(director().shootButton && director().GrenadeButton);
     EXPECT_FALSE(director().shootButton->activeSelf()) << "the cut takes the fire button away";
+    // ... and the rest of the play HUD: aim, reload, ammunition, the time readout, the zoom.
+    ASSERT_EQ(check->playHud.size(), 2u);
+    for (const auto& go : check->playHud) EXPECT_FALSE(go->activeSelf()) << go->name();
+    EXPECT_FALSE(director().zoomSlider->gameObject()->activeSelf());
 
     // The reload animation's event hands the view back to the first-person player.
     app->RunFor(3.0f);
@@ -362,6 +403,8 @@ TEST_F(GameScene, TheReloadCutFramesTheSniperCharacterAtTheFiringPositionAndHand
     EXPECT_TRUE(director().CrossHair->gameObject()->activeSelf());
     EXPECT_TRUE(director().shootButton->activeSelf());
     EXPECT_TRUE(director().GrenadeButton->activeSelf());
+    for (const auto& go : check->playHud) EXPECT_TRUE(go->activeSelf()) << go->name();
+    EXPECT_TRUE(director().zoomSlider->gameObject()->activeSelf());
     EXPECT_EQ(level().Player->gameObject()->layer(), 11);
   }
 }
