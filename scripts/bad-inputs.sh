@@ -194,6 +194,10 @@ scene_case "$c/prefabs/KillCamera.json: /Kill Camera" "fieldOfView"
 begin "content: truncated AI state" "exit 1; the error names the state file"
 c=$(content_copy); head -c 200 "$content/ai/states/Patrol.json" >"$c/ai/states/Patrol.json"
 scene_case "$c/ai/states/Patrol.json: malformed JSON"
+begin "content: animator number beyond a double" "exit 0; one error names the file and the number; play goes on"
+c=$(content_copy); sed -i '0,/"length": [0-9.]*/s//"length": 1e400/' "$c/animators/soldier.json"
+run --content "$c" --scene Game
+exits 0; lines "Error: " 1; says "Error: $c/animators/soldier.json: not valid JSON"; says "1e400"; end
 begin "content: no such scene" "exit 1; the error names the scene"
 run --scene NoSuchScene
 exits 1; says "NoSuchScene.json: not found"; says 'the scene "NoSuchScene" could not be loaded'; end
@@ -288,6 +292,19 @@ db.commit()
 PY
 run --scene Game
 exits 0; says 'Warning: Saved "cash" is -500, outside [0, 2147483647]; using 0'; stored cash 0; end
+begin "store: saved rifle and badge off their tables" "a warning names each; rifle 0 and no badge; play goes on"
+python3 - "$dir/data/prefs.db" <<PY
+import sqlite3, sys
+path = sys.argv[1]
+$T
+for k, v in (("FIRSTTIMEOPENING", 0), ("FirstLogin", 1), ("_stage", 1), ("MissionCountCount", 1), ("Level", 1),
+             ("_Eguipped", 99), ("_Eguipped_badge", -3)):
+    db.execute("INSERT INTO prefs VALUES (?, 1, ?)", (k, v))
+db.commit()
+PY
+run --scene Game
+exits 0; lines "Error: " 0
+says "the saved rifle 99 is not in the table of"; says "the saved badge -3 is not in the table of"; end
 begin "data folder: missing" "it is made; no error; exit 0"
 data_dir="$dir/new/deeper" run
 exits 0; lines "Error: " 0
