@@ -44,7 +44,7 @@ void BotRun::Fill(Summary& summary, game::MissionRunner* runner) {
   if (runner) {
     runner->Finish();
     for (const game::MissionRecord& r : runner->records()) {
-      MissionRow row{r.mission, r.result, r.kills, r.headShots, r.seconds, r.gold, r.cash, r.rifle, r.badge};
+      MissionRow row{r.mission, r.result, r.kills, r.headShots, r.seconds, r.gold, r.cash, r.rifle, r.badge, r.protectedHit};
       summary.missions.push_back(row);
       summary.missionsPlayed += 1;
       summary.missionsCompleted += r.result == "completed" ? 1 : 0;
@@ -53,6 +53,7 @@ void BotRun::Fill(Summary& summary, game::MissionRunner* runner) {
       summary.headShots += r.headShots;
       summary.gold += r.gold;
       summary.cash += r.cash;
+      summary.protectedHit += r.protectedHit;
     }
   }
   summary.level = game::PlayerData::Level();

@@ -11,6 +11,7 @@ std::string Summary::ToJson() const {
   j["missions_failed"] = missionsFailed;
   j["kills"] = kills;
   j["head_shots"] = headShots;
+  j["protected_hit"] = protectedHit;
   j["gold"] = gold;
   j["cash"] = cash;
   j["level"] = level;
@@ -27,7 +28,8 @@ std::string Summary::ToJson() const {
                     {"gold", m.gold},
                     {"cash", m.cash},
                     {"rifle", m.rifle},
-                    {"badge", m.badge}});
+                    {"badge", m.badge},
+                    {"protected_hit", m.protectedHit}});
   }
   j["missions"] = rows;
   return j.dump();

@@ -15,6 +15,7 @@ struct MissionRow {
   int cash = 0;
   int rifle = 0;   // the equipped rifle's id
   int badge = -1;  // the equipped badge's id; -1: none
+  int protectedHit = 0;  // civilians and police officers hit
 };
 
 struct Summary {
@@ -29,6 +30,7 @@ struct Summary {
   long long frames = 0;
   double meanFrameMs = 0.0;
   double worstFrameMs = 0.0;
+  int protectedHit = 0;  // civilians and police officers hit, over all missions
   std::vector<MissionRow> missions;
 
   std::string ToJson() const;

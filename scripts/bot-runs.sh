@@ -14,7 +14,7 @@ run() {
   row=$(tail -n 1 "$d/log.txt" | /usr/bin/python3 -c 'import json,sys
 try:
   j=json.loads(sys.stdin.read()); r=j["missions"][0] if j["missions"] else {"result":"none","kills":0,"head_shots":0,"seconds":0}
-  print(r["result"], r["kills"], r["head_shots"], round(r["seconds"],1))
+  print(r["result"], r["kills"], r["head_shots"], round(r["seconds"],1), "protected_hit", r.get("protected_hit",0))
 except Exception: print("crashed 0 0 0")')
   echo "mission $m seed $s $row"
 }

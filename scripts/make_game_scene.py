@@ -188,26 +188,34 @@ COVER = [
 # ---------------------------------------------------------------------------------------------
 SOLDIER = "soldier"
 SOLDIER_ALARM = "soldier alarm"
-# index: name, template kind (None: its characters come later), counts, points (x, z)
+ZOMBIES = ["zombie rags", "zombie worker", "zombie bloodied"]
+CIVILIAN = "civilian"
+BLEEDING_CIVILIAN = "bleeding civilian"
+ALIEN = "alien"
+ALIEN_COMMANDER = "alien commander"
+GUNMAN = "gunman"
+POLICE = "police"
+# index: name, template kinds (PlayerAI, in order), counts, points (x, z)
 GROUPS = [
-    ("Yard Soldiers West", SOLDIER, [3, 4], [(-30, 78), (-22, 92), (-10, 80), (-30, 100)]),
-    ("Depot Guards South", SOLDIER_ALARM, [3, 4], [(50, -94), (62, -88), (74, -104), (56, -76)]),
-    ("Lot Patrol", SOLDIER, [2, 3], [(-58, -48), (-40, -50), (-52, -60), (-34, -64)]),
-    ("Yard Soldiers Centre", SOLDIER, [3, 4], [(0, 88), (8, 98), (-6, 100), (10, 78)]),
-    ("Depot Guards North", SOLDIER_ALARM, [3, 4], [(84, -76), (96, -84), (104, -74), (80, -96)]),
-    ("South Road Patrol", SOLDIER, [2, 3], [(-64, -62), (-24, -62), (-44, -62), (-34, -62)]),
-    ("Yard Soldiers East", SOLDIER, [2, 3, 4], [(22, 86), (30, 98), (28, 76), (18, 100)]),
-    ("Depot Guards East", SOLDIER_ALARM, [2, 3, 4], [(104, -90), (92, -106), (110, -104), (70, -92)]),
-    ("Lot Sentries", SOLDIER, [2, 3], [(-64, -56), (-36, -46), (-48, -46), (-40, -56)]),
-    ("West Road Zombies", None, [6, 8, 10], [(-74, -30), (-74, -6), (-74, 18), (-74, 30), (-66, 4), (-75, 8)]),
-    ("West Road Townsfolk", None, [3], [(-74, 2), (-73, 26), (-73, -14), (-73, -28)]),
-    ("Landing Field Townsfolk", None, [2], [(80, 80), (96, 92), (88, 104), (104, 82)]),
-    ("Landing Field Aliens", None, [1, 6, 8], [(76, 90), (100, 100), (84, 72), (106, 94), (92, 80), (70, 106)]),
-    ("West Road Families", None, [3], [(-74, -24), (-73, 4), (-74, 28), (-75, -36)]),
-    ("Market Townsfolk", None, [3], [(-6, -6), (6, 8), (-12, 14), (14, -10)]),
-    ("Market Shoppers", None, [3], [(8, -8), (-8, 6), (4, 18), (-16, -4)]),
-    ("Market Gunmen", None, [4, 5, 6], [(-18, -18), (24, 12), (-4, 18), (18, -16), (-20, 4), (6, -20)]),
-    ("Market Police", None, [3, 4], [(-22, 22), (18, -22), (20, 8), (-22, -10)]),
+    ("Yard Soldiers West", [SOLDIER], [3, 4], [(-30, 78), (-22, 92), (-10, 80), (-30, 100)]),
+    ("Depot Guards South", [SOLDIER_ALARM], [3, 4], [(50, -94), (62, -88), (74, -104), (56, -76)]),
+    ("Lot Patrol", [SOLDIER], [2, 3], [(-58, -48), (-40, -50), (-52, -60), (-34, -64)]),
+    ("Yard Soldiers Centre", [SOLDIER], [3, 4], [(0, 88), (8, 98), (-6, 100), (10, 78)]),
+    ("Depot Guards North", [SOLDIER_ALARM], [3, 4], [(84, -76), (96, -84), (104, -74), (80, -96)]),
+    ("South Road Patrol", [SOLDIER], [2, 3], [(-64, -62), (-24, -62), (-44, -62), (-34, -62)]),
+    ("Yard Soldiers East", [SOLDIER], [2, 3, 4], [(22, 86), (30, 98), (28, 76), (18, 100)]),
+    ("Depot Guards East", [SOLDIER_ALARM], [2, 3, 4], [(104, -90), (92, -106), (110, -104), (70, -92)]),
+    ("Lot Sentries", [SOLDIER], [2, 3], [(-64, -56), (-36, -46), (-48, -46), (-40, -56)]),
+    ("West Road Zombies", ZOMBIES, [6, 8, 10], [(-74, -30), (-74, -6), (-74, 18), (-74, 30), (-66, 4), (-75, 8)]),
+    ("West Road Townsfolk", [BLEEDING_CIVILIAN], [3], [(-74, 2), (-73, 26), (-73, -14), (-73, -28)]),
+    ("Landing Field Townsfolk", [CIVILIAN], [2], [(80, 80), (96, 92), (88, 104), (104, 82)]),
+    ("Landing Field Aliens", [ALIEN, ALIEN_COMMANDER], [1, 6, 8], [(76, 90), (100, 100), (84, 72), (106, 94), (92, 80), (70, 106)]),
+    ("West Road Families", [BLEEDING_CIVILIAN], [3], [(-74, -24), (-73, 4), (-74, 28), (-75, -36)]),
+    ("Market Townsfolk", [CIVILIAN], [3], [(-6, -6), (6, 8), (-12, 14), (14, -10)]),
+    ("Market Shoppers", [CIVILIAN], [3], [(8, -8), (-8, 6), (4, 18), (-16, -4)]),
+    # at the market's edges, so a hostage taker has some way to walk
+    ("Market Gunmen", [GUNMAN], [4, 5, 6], [(-22, -23), (22, 14), (-23, 21), (16, -24), (-24, 0), (6, -24)]),
+    ("Market Police", [POLICE], [3, 4], [(-22, 22), (18, -22), (20, 8), (-22, -10)]),
 ]
 # mission -> the groups it spawns (for the range and sight checks)
 MISSION_GROUPS = {1: [0, 3, 6], 2: [1, 4, 7], 3: [10, 9], 4: [11, 12], 5: [2, 5, 8], 6: [13, 9],
@@ -350,9 +358,9 @@ def check_level():
         return None
 
     inner = TOWN_HALF - 1 - margin
-    for gi, (name, _, counts, points) in enumerate(GROUPS):
-        if not counts or not points:
-            errors.append(f"group {gi} {name}: needs counts and points")
+    for gi, (name, kinds, counts, points) in enumerate(GROUPS):
+        if not kinds or not counts or not points:
+            errors.append(f"group {gi} {name}: needs templates, counts and points")
         for x, z in points:
             if abs(x) > inner or abs(z) > inner:
                 errors.append(f"group {gi} point {(x, z)} is outside the walls")
@@ -593,7 +601,15 @@ SOLDIER_TEMPLATE = "prefabs/Soldier.json"
 PLAYER_TEMPLATE = "prefabs/Player.json"
 BARREL_TEMPLATE = "prefabs/ExplosiveBarrel.json"
 EXPLOSIVE_CAR_TEMPLATE = "prefabs/ExplosiveCar.json"
-TEMPLATE_IDS = {SOLDIER: "soldierTemplate", SOLDIER_ALARM: "soldierAlarmTemplate"}
+TEMPLATE_IDS = {SOLDIER: "soldierTemplate", SOLDIER_ALARM: "soldierAlarmTemplate",
+                ZOMBIES[0]: "zombieRagsTemplate", ZOMBIES[1]: "zombieWorkerTemplate",
+                ZOMBIES[2]: "zombieBloodiedTemplate", CIVILIAN: "civilianTemplate",
+                BLEEDING_CIVILIAN: "bleedingCivilianTemplate", ALIEN: "alienTemplate",
+                ALIEN_COMMANDER: "alienCommanderTemplate", GUNMAN: "gunmanTemplate", POLICE: "policeTemplate"}
+# the zombies' looks and pace: a shambler, a quicker thin one, a slow heavy one
+ZOMBIE_KINDS = {ZOMBIES[0]: ("characters/zombie_rags.json", 0.9, 100),
+                ZOMBIES[1]: ("characters/zombie_worker.json", 1.1, 80),
+                ZOMBIES[2]: ("characters/zombie_bloodied.json", 0.75, 130)}
 # the start panel's button: the kill camera hands the opening view over to the player
 START_CALL = ("killCamera", "StartGame")
 # the intro rig, in the frame of a firing position (x right, z towards the enemies)
@@ -610,11 +626,11 @@ def point_id(g, i):
 
 def spawn_groups():
     records, parents = [], []
-    for g, (name, kind, counts, points) in enumerate(GROUPS):
+    for g, (name, kinds, counts, points) in enumerate(GROUPS):
         kids = [obj(f"Point {i + 1}", id=point_id(g, i), pos=[x, 0, z]) for i, (x, z) in enumerate(points)]
         parents.append(obj(f"Group {g:02d} {name}", children=kids))
         records.append({"Name": name,
-                        "PlayerAI": [TEMPLATE_IDS[kind]] if kind else [],
+                        "PlayerAI": [TEMPLATE_IDS[kind] for kind in kinds],
                         "SpawnPointEnemy": [point_id(g, i) for i in range(len(points))],
                         "SpawnCountEnemy": counts})
     return records, obj("Spawn Groups", children=parents)
@@ -646,6 +662,23 @@ def templates():
          "active": False,
          "overrides": {"": {"Animator": {"controller": "animators/soldier_alarm.json"},
                             "StateController": {"viewRadius": SOLDIER_VIEW_RADIUS}}}},
+        *[{"template": "prefabs/Zombie.json", "name": f"{kind.title()} Template", "id": TEMPLATE_IDS[kind],
+           "active": False,
+           "overrides": {"": {"CharacterBody": {"character": character}, "NavMeshAgent": {"speed": pace},
+                              "ZombiHealth": {"health": health}}}}
+          for kind, (character, pace, health) in ZOMBIE_KINDS.items()],
+        {"template": "prefabs/Civilian.json", "name": "Civilian Template", "id": TEMPLATE_IDS[CIVILIAN],
+         "active": False},
+        {"template": "prefabs/Civilian.json", "name": "Bleeding Civilian Template",
+         "id": TEMPLATE_IDS[BLEEDING_CIVILIAN], "active": False,
+         "overrides": {"": {"CivilHealth": {"Healtdecline": True}}}},
+        {"template": "prefabs/Alien.json", "name": "Alien Template", "id": TEMPLATE_IDS[ALIEN], "active": False},
+        {"template": "prefabs/AlienCommander.json", "name": "Alien Commander Template",
+         "id": TEMPLATE_IDS[ALIEN_COMMANDER], "active": False},
+        # gunmen see as little as the town's soldiers until they are alerted
+        {"template": "prefabs/Gunman.json", "name": "Gunman Template", "id": TEMPLATE_IDS[GUNMAN], "active": False,
+         "overrides": {"": {"StateController": {"viewRadius": SOLDIER_VIEW_RADIUS}}}},
+        {"template": "prefabs/Police.json", "name": "Police Template", "id": TEMPLATE_IDS[POLICE], "active": False},
     ])
 
 
@@ -653,12 +686,30 @@ def audio(name, id_, clip, volume=1.0, loop=False):
     return obj(name, id=id_, comps=[comp("AudioSource", clip=clip, volume=volume, loop=loop, playOnAwake=False)])
 
 
+UFO_HEIGHT = 13.41           # the ship hovers this high over its landing point
+UFO_LINE_END = -1.2          # the boarding line ends inside the hull, this far below its middle
+
+
+def trigger(name, id_, tag, centre, size):
+    """A box trigger on the ignore-ray-casts layer, so shots and sight lines pass through it."""
+    return obj(name, id=id_, tag=tag, layer=2, pos=centre,
+               comps=[comp("BoxCollider", isTrigger=True, size=size)])
+
+
 def ufo():
     disc = deco("Hull", [0, 0, 0], [16, 1.2, 16], "Steel", mesh="Sphere")
     dome = deco("Dome", [0, 0.9, 0], [6, 3, 6], "ScopeLens", mesh="Sphere")
     ring = deco("Lights", [0, -0.4, 0], [11, 0.3, 11], "ParticleGlow", mesh="Cylinder")
+    beam_height = UFO_HEIGHT + UFO_LINE_END
+    # the cylinder mesh is two units tall
+    beam = deco("Beam", [0, UFO_LINE_END - beam_height / 2, 0], [3.2, beam_height / 2, 3.2], "Beam", mesh="Cylinder")
+    # an alien fleeing to the ship walks into the approach trigger on the ground below it, then
+    # glides up the beam into the end trigger inside the hull
+    approach = trigger("Approach Point", "ufoApproach", "UFOLINE", [0, -UFO_HEIGHT + 1.0, 0], [3, 2, 3])
+    end = trigger("Line End", "ufoLineEnd", "UFOLINEEND", [0, UFO_LINE_END, 0], [2.5, 1.5, 2.5])
     cx, cz = UFO_ALERT_POINTS[0]
-    return obj("UFO", id="ufoParent", active=False, pos=[cx, 13.41, cz], children=[disc, dome, ring])
+    return obj("UFO", id="ufoParent", active=False, pos=[cx, UFO_HEIGHT, cz],
+               children=[disc, dome, ring, beam, approach, end])
 
 
 def objective_record(k, label):
@@ -696,6 +747,7 @@ def mission_objects():
                   hitFeedback="hitFeedback",
                   CrossHair="crossHair", CrossHairCount="readiness", Scope="scope",
                   LevelCamera="killCamera", AlarmSource="alarmAudio", UFOParent="ufoParent",
+                  UFOTransform="ufoApproach", UFOTransformLine="ufoLineEnd",
                   DeadFalse=["hud", "itemButtons"], Overlay="overlay")
     controller = comp("LevelController_Korvid",
                       GrenadeButtonInGame="grenadeButtonInGame", HealthButtonInGame="healthButtonInGame",
@@ -1984,6 +2036,28 @@ def alarm_animator():
     return controller
 
 
+GUNMAN_FEAR = {"name": "Threaten", "length": 2, "loop": True, "pose": "aim"}
+FEAR_INT = "Qorxmaq\u0130nt"
+
+
+def gunman_animator():
+    """The soldiers' animator for gunmen: while the hostage is frightened they raise their guns."""
+    with open(os.path.join(CONTENT, "animators", "soldier.json")) as f:
+        controller = json.load(f)
+    controller["parameters"].append({"name": FEAR_INT, "type": "int", "default": 0})
+    upper = next((layer for layer in controller["layers"] if layer["name"] == "Upper Body"), None)
+    if upper is None or not any(st["name"] == "Guard" for st in upper["states"]):
+        raise SystemExit("animators/soldier.json has no Guard state on its Upper Body layer")
+    upper["states"].append(GUNMAN_FEAR)
+    upper["transitions"] += [
+        {"from": "Guard", "to": "Threaten", "conditions": [{"parameter": FEAR_INT, "mode": "greater", "threshold": 0}],
+         "duration": 0.2},
+        {"from": "Threaten", "to": "Guard", "conditions": [{"parameter": FEAR_INT, "mode": "equals", "threshold": 0}],
+         "duration": 0.3},
+        {"from": "Threaten", "to": "Aim", "conditions": [{"parameter": "Aim", "mode": "if"}], "duration": 0.1}]
+    return controller
+
+
 def count_objects(objs):
     return sum(1 + count_objects(o.get("children", [])) for o in objs)
 
@@ -2001,6 +2075,9 @@ def main(argv):
             + offer_objects())
     with open(os.path.join(CONTENT, "animators", "soldier_alarm.json"), "w") as f:
         json.dump(alarm_animator(), f, indent=2)
+        f.write("\n")
+    with open(os.path.join(CONTENT, "animators", "gunman.json"), "w", encoding="utf-8") as f:
+        json.dump(gunman_animator(), f, indent=2, ensure_ascii=False)
         f.write("\n")
     with open(os.path.join(CONTENT, "scenes", "Game.json"), "w") as f:
         json.dump({"objects": objs}, f, indent=1)

@@ -9,9 +9,11 @@
 #include "engine/animation/HumanoidBuilder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -30,6 +32,12 @@ std::shared_ptr<Material> MaterialFor(const Color& c) {
   auto& m = cache[{c.r, c.g, c.b, c.a}];
   if (!m) m = Material::Lit(c);
   return m;
+}
+
+// Every object from t down gets the tag.
+void TagBody(Transform* t, const std::string& tag) {
+  t->gameObject()->SetTag(tag);
+  for (Transform* child : t->children()) TagBody(child, tag);
 }
 
 void Draw(GameObject* go, const BodyPart& p) {
@@ -82,18 +90,24 @@ void AddCollider(GameObject* go, const BodyPart& p) {
 
 void CharacterBody::Reflect(TypeBuilder<CharacterBody>& t) {
   t.Field("character", &CharacterBody::character)
+      .Field("variants", &CharacterBody::variants)
       .Field("colliderLayer", &CharacterBody::colliderLayer)
       .Field("hitZones", &CharacterBody::hitZones)
+      .Field("ufoZones", &CharacterBody::ufoZones)
+      .Field("ufoDamage", &CharacterBody::ufoDamage)
+      .Field("ufoHeadDamage", &CharacterBody::ufoHeadDamage)
       .Field("swingLimit", &CharacterBody::swingLimit)
       .Field("twistLimit", &CharacterBody::twistLimit);
 }
 
 void CharacterBody::Awake() {
-  if (built_ || character.empty()) return;
+  if (built_ || (character.empty() && variants.empty())) return;
   built_ = true;
+  const std::string& path =
+      variants.empty() ? character : variants[static_cast<size_t>(Random::Range(0, static_cast<int>(variants.size())))];
   CharacterDesc desc;
   std::string error;
-  if (!CharacterDesc::LoadFile(character, desc, &error)) {
+  if (!CharacterDesc::LoadFile(path, desc, &error)) {
     Debug::LogError(error);
     return;
   }
@@ -115,8 +129,19 @@ void CharacterBody::Awake() {
     // Bones are thick and slow next to their step: no sweep needed, and sweeps jar the joints.
     rb->SetCollisionDetectionMode(CollisionDetectionMode::Discrete);
     bodies[static_cast<size_t>(part.bone)] = rb;
-    if (hitZones) go->AddComponent<HitCheck>()->healthManager = health;
+    if (hitZones) {
+      auto* zone = go->AddComponent<HitCheck>();
+      zone->healthManager = health;
+      zone->Ufo = ufoZones;
+      if (ufoZones) zone->Damage = part.bone == HumanBodyBones::Head ? ufoHeadDamage : ufoDamage;
+    }
   }
+  if (body.root) TagBody(body.root->transform(), gameObject()->tag());
+  // A collider on the character's own object (an alien's, for the UFO's triggers) never meets its bones.
+  for (Collider* own : gameObject()->GetComponents<Collider>())
+    for (Rigidbody* rb : bodies)
+      if (rb)
+        if (Collider* bone = rb->GetComponent<Collider>()) Physics::IgnoreCollision(own, bone);
   // Each bone body hangs from the nearest bone above it that has one.
   for (int i = 0; i < kHumanBoneCount; ++i) {
     Rigidbody* rb = bodies[static_cast<size_t>(i)];

@@ -2,9 +2,12 @@
 // Builds a character's body below its object when the object is created: the bones and parts
 // of a character template, a drawn shape for every part, and on every bone part a collider on
 // the hit layer, a kinematic rigidbody joined to its parent bone (the ragdoll) and a hit zone
-// that forwards to the object's health component. List it before the Animator and the AI so
-// that they find the bones.
+// that forwards to the object's health component. Every object of the body carries the
+// character's tag, so what finds a collider by tag (bullets, blasts) finds the character. An
+// alien's zones take no ray damage: only the visible bullet hurts them, for ufoDamage a hit
+// (ufoHeadDamage on the head). List it before the Animator and the AI so that they find the bones.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -15,8 +18,14 @@ class CharacterBody : public Component {
 
  public:
   std::string character;   // template path in the content folder, e.g. "characters/soldier.json"
+  // Looks to choose from, one at random per character built (character when empty). They share
+  // the template's name, by which a copy of a built character knows its body is there.
+  std::vector<std::string> variants;
   int colliderLayer = 12;  // layer of the bone colliders [Limit: 0-31]
   bool hitZones = true;    // a HitCheck on every bone collider
+  bool ufoZones = false;   // the zones are an alien's (HitCheck.Ufo)
+  float ufoDamage = 30.0f;      // a bullet's damage on an alien's body zone [Limit: >= 0]
+  float ufoHeadDamage = 30.0f;  // the same on its head zone [Limit: >= 0]
   float swingLimit = 40.0f;  // ragdoll joints [Units: degrees]
   float twistLimit = 25.0f;  // [Units: degrees]
 

@@ -1,16 +1,14 @@
 #include "game/ai/EnemyHealth.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/animation/BodyPart.h"
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ai/CharacterRemains.h"
 #include "game/ai/HealthBillboardManager.h"
 #include "game/ai/MissionEvents.h"
 #include "game/ai/NearEnemy.h"
@@ -144,14 +142,7 @@ void EnemyHealth::TakeDamage(const Vector3&, const Vector3& direction, float dam
 
 void EnemyHealth::Kill() {
   // The body stays: its shape, physics, pose and drawing; the behaviours go.
-  for (const auto& c : gameObject()->components()) {
-    Component* comp = c.get();
-    if (comp == this || comp == transform() || dynamic_cast<Animator*>(comp) || dynamic_cast<Collider*>(comp) ||
-        dynamic_cast<Rigidbody*>(comp) || dynamic_cast<CharacterJoint*>(comp) || dynamic_cast<Renderer*>(comp) ||
-        dynamic_cast<BodyPart*>(comp) || dynamic_cast<NavMeshAgent*>(comp))
-      continue;
-    Object::Destroy(comp);
-  }
+  CharacterRemains::RemoveBehaviours(gameObject(), this);
   if (NavMeshAgent* n = GetComponent<NavMeshAgent>()) Object::Destroy(n);
   RemoveAllForces();
   gameObject()->AddComponent<RagdollRest>();
@@ -181,12 +172,7 @@ void EnemyHealth::UpdateHealthBar() {
     b->sizeDelta.x = totalHealth != 0.0f ? health / totalHealth * originalBarScale : 0.0f;
 }
 
-void EnemyHealth::RemoveAllForces() {
-  for (Rigidbody* rb : GetComponentsInChildren<Rigidbody>(true)) {
-    rb->SetIsKinematic(false);
-    rb->SetVelocity(Vector3::zero);
-  }
-}
+void EnemyHealth::RemoveAllForces() { CharacterRemains::FreeBodies(gameObject()); }
 
 void EnemyHealth::AlarmInvokeNew() {
   if (MissionEvents* director = Director()) director->NewEnemyAlarm();

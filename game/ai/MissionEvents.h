@@ -31,6 +31,8 @@ class MissionEvents {
   // An alien was hit: the fear sequence and, once per mission, the aliens' flight to the alert points.
   virtual void UfoAlert() = 0;
 
+  // Every counted enemy is down and the mission-complete sequence is under way.
+  virtual bool missionWon() const = 0;
   // The mission runs in alarm mode: the soldiers see nothing until something alerts them.
   virtual bool alarmEnemy() const = 0;
   // The alien fleeing to the UFO, or nullptr; one flees at a time.

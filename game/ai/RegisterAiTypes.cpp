@@ -4,12 +4,20 @@
 #include "engine/content/ContentFieldKinds.h"
 #include "engine/content/RecordInfo.h"
 #include "game/ai/AdvanceCoverDecision.h"
+#include "game/ai/AiCAR_SU.h"
+#include "game/ai/CivilHealth.h"
+#include "game/ai/GunmanControl.h"
+#include "game/ai/SurroundTarget.h"
+#include "game/ai/UFOLine.h"
+#include "game/ai/UfoHealth.h"
+#include "game/ai/ZombiHealth.h"
 #include "game/ai/AlertManagement.h"
 #include "game/ai/AttackAction.h"
 #include "game/ai/BillboardManager.h"
 #include "game/ai/CarBeng.h"
 #include "game/ai/ClassStats.h"
 #include "game/ai/CharacterBody.h"
+#include "game/ai/CharacterPoses.h"
 #include "game/ai/CharacterEvent.h"
 #include "game/ai/ClearShotDecision.h"
 #include "game/ai/CoverLookup.h"
@@ -58,6 +66,7 @@
 namespace sl::game {
 
 void RegisterAiTypes() {
+  CharacterPoses::Register();
   ContentFieldKinds::RegisterObjectType<StateController>();
   ContentFieldKinds::RegisterObjectType<EnemyAnimation>();
   ContentFieldKinds::RegisterObjectType<EnemyHealth>();
@@ -72,6 +81,13 @@ void RegisterAiTypes() {
   ContentFieldKinds::RegisterObjectType<ShotTracer>();
   ContentFieldKinds::RegisterObjectType<CharacterEvent>();
   ContentFieldKinds::RegisterObjectType<LookCordinat>();
+  ContentFieldKinds::RegisterObjectType<AiCAR_SU>();
+  ContentFieldKinds::RegisterObjectType<CivilHealth>();
+  ContentFieldKinds::RegisterObjectType<GunmanControl>();
+  ContentFieldKinds::RegisterObjectType<SurroundTarget>();
+  ContentFieldKinds::RegisterObjectType<UFOLine>();
+  ContentFieldKinds::RegisterObjectType<UfoHealth>();
+  ContentFieldKinds::RegisterObjectType<ZombiHealth>();
   ContentFieldKinds::RegisterObjectType<ExplosiveBarrelScript>();
   ContentFieldKinds::RegisterObjectType<CarBeng>();
   ContentFieldKinds::RegisterObjectType<RandoomMap>();

@@ -311,8 +311,33 @@ AutoPlayer::TargetView AutoPlayer::View(const BotTarget& t, const Vector3& from,
   return {p, Vector3::Distance(from, p) + (BotEyes::InView(camera, p) ? 0.0f : tuning_.outOfViewPenalty)};
 }
 
-bool AutoPlayer::ClearShot(const BotTarget& t, const Vector3& from, const Vector3& point) {
-  return BotEyes::ClearLine(from, point, t) || (t.head.get() && BotEyes::ClearLine(from, BotEyes::ZonePoint(t.head.get()), t));
+bool AutoPlayer::ClearShot(const BotTarget& t, const Vector3& from, const Vector3& point) const {
+  return SafeLine(from, point, t) || (t.head.get() && SafeLine(from, BotEyes::ZonePoint(t.head.get()), t));
+}
+
+bool AutoPlayer::SafeLine(const Vector3& from, const Vector3& point, const BotTarget& t) const {
+  // A shot that misses flies on: the line runs a little past the target.
+  return BotEyes::ClearLine(from, point, t) &&
+         !BotEyes::ProtectedNearLine(from, point - from, Vector3::Distance(from, point) + tuning_.pastTarget,
+                                     tuning_.friendMargin);
+}
+
+Vector3 AutoPlayer::Lead(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& point, float dt) {
+  // The point's motion, smoothed over a few frames.
+  if (pointOwner_ == target_.owner.get() && dt > 0.0f) {
+    Vector3 v = (point - lastPoint_) / dt;
+    pointVelocity_ = pointVelocity_ * (1.0f - tuning_.pointBlend) + v * tuning_.pointBlend;
+  } else {
+    pointVelocity_ = Vector3::zero;
+  }
+  pointOwner_ = target_.owner.get();
+  lastPoint_ = point;
+  if (!target_.bulletOnly) return point;
+  // Only the visible bullet hurts it: aim where it will be when the bullet arrives, the shot
+  // leaving as the tap is released.
+  float speed = rifle->bulletForce > 0.0f ? rifle->bulletForce : 1.0f;
+  float flight = Vector3::Distance(from, point) / speed + BotHands::kReleaseFrames * Time::unscaledDeltaTime;
+  return point + pointVelocity_ * flight;
 }
 
 bool AutoPlayer::Offers() {
@@ -372,16 +397,18 @@ bool AutoPlayer::PickTarget(SniperScriptLPFP* rifle) {
   for (const BotTarget& t : all) {
     if (BotEyes::Down(t) || ClearedInTrial(t)) continue;
     Vector3 p = BotEyes::ZonePoint(AimZone(t));
+    if (t.owner.get() == blocked_ && Time::unscaledTime < blockedUntil_) continue;
     if (Vector3::Distance(from, p) > range || !ClearShot(t, from, p)) continue;
-    // The nearest in the view first; one out of the view only when none is in it.
-    float score = View(t, from, cam).score;
+    // The nearest in the view first; one out of the view only when none is in it. An alien
+    // running for its ship comes before everyone.
+    float score = View(t, from, cam).score - (t.fleeing ? tuning_.fleeingFirst : 0.0f);
     if (score < bestScore) {
       bestScore = score;
       best = &t;
     }
   }
-  // Keeps to the one it has unless another is clearly nearer.
-  if (best && hasTarget_ && best->owner.get() != target_.owner.get() && !BotEyes::Down(target_)) {
+  // Keeps to the one it has unless another is clearly nearer (or flees).
+  if (best && !best->fleeing && hasTarget_ && best->owner.get() != target_.owner.get() && !BotEyes::Down(target_)) {
     for (const BotTarget& t : all)
       if (t.owner.get() == target_.owner.get()) {
         TargetView keep = View(t, from, cam);
@@ -431,8 +458,8 @@ void AutoPlayer::TraceUnreachable(const std::vector<BotTarget>& all, const Vecto
 bool AutoPlayer::AimPoint(const Vector3& from, Vector3& point, float& radiusDegrees) {
   const Collider* head = target_.head.get();
   const Collider* chest = target_.chest.get();
-  bool headClear = head && BotEyes::ClearLine(from, BotEyes::ZonePoint(head), target_);
-  bool chestClear = chest && BotEyes::ClearLine(from, BotEyes::ZonePoint(chest), target_);
+  bool headClear = head && SafeLine(from, BotEyes::ZonePoint(head), target_);
+  bool chestClear = chest && SafeLine(from, BotEyes::ZonePoint(chest), target_);
   // The head when its hand is steady enough for it, else the bigger chest.
   if (headClear && (!chestClear || AngularRadius(head, from) > tuning_.headRadiusFactor * skill_.aimErrorDegrees)) {
     point = BotEyes::ZonePoint(head);
@@ -546,6 +573,13 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
   }
   SetPhase(BotPhase::Play);
 
+  // Squeezing the trigger: until the shot has left the view only follows the target's own motion.
+  if (squeeze_ > 0) {
+    --squeeze_;
+    Turn(origin->forward(), 0.0f, 0.0f, true, dt, leadYaw_, leadPitch_);
+    return;
+  }
+
   // A fire control left latched (toggle mode) fires on the second tap.
   if (TouchButton* fire = TouchControls::FindButton("Fire1"))
     if (fire->toggleModeOn() && fire->latched() && !hands_.tapBusy()) {
@@ -608,6 +642,7 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
   noTarget_ = 0.0f;
   unseen_ = 0.0f;
   sinceClear_ = 0.0f;
+  point = Lead(rifle, from, point, dt);
 
   Vector3 want = (point - from).normalized();
   // How far the point moved across the view since the last frame (a walking soldier).
@@ -642,13 +677,39 @@ void AutoPlayer::Play(const MissionState& mission, float dt) {
   Image* ring = rifle->readinessRing();
   bool ready = !ring || ring->fillAmount >= 1.0f;
   if (!scoped || !ready || settled_ < skill_.settleSeconds || fireWait_ > 0.0f || hands_.tapBusy()) return;
-  if (BotEyes::FriendlyInLine(from, forward, range)) {
+  // The line may drift with the target until the shot leaves: the clearance grows with its pace.
+  const float drift = pointVelocity_.magnitude() * BotHands::kReleaseFrames * std::max(dt, tuning_.minFrameSeconds);
+  // Up to where the shot would stop: past the target if it misses, as far as the ground or a wall.
+  RaycastHit stop;
+  const int shotMask = PlayerShooting::instance ? PlayerShooting::instance->shotMask.value : Physics::DefaultRaycastLayers;
+  bool stops = Physics::Raycast(from, forward, stop, range, shotMask);
+  float reach = std::max(stops ? stop.distance : range, Vector3::Distance(from, point) + tuning_.pastTarget);
+  // Nor does it set off a barrel, a car or a gas tank beside a civilian.
+  if (BotEyes::FriendlyInLine(from, forward, range) || (stops && BotExplosives::SetsOffNearFriend(stop.collider)) ||
+      BotEyes::ProtectedNearLine(from, forward, reach, tuning_.friendMargin + drift)) {
     ++heldForFriends_;
+    if (trace_) Debug::Log("bot: holds fire, a civilian near the line to " + target_.owner->gameObject()->name());
+    // Someone else for a while: this one may come clear.
+    blocked_ = target_.owner.get();
+    blockedUntil_ = Time::unscaledTime + tuning_.blockedSeconds;
+    hasTarget_ = false;
     settled_ = 0.0f;
     return;
   }
   if (hands_.TapControl("Fire1")) {
     barrelShots_ += target_.barrel ? 1 : 0;
+    // No more aiming until the release fires: the view only keeps up with the target.
+    Turn(forward, 0.0f, 0.0f, scoped, dt, leadYaw, leadPitch);
+    squeeze_ = BotHands::kReleaseFrames;
+    if (trace_) {
+      RaycastHit hit;
+      int mask = PlayerShooting::instance ? PlayerShooting::instance->shotMask.value : Physics::DefaultRaycastLayers;
+      std::string meets = Physics::Raycast(from, forward, hit, range, mask)
+                              ? hit.collider->gameObject()->name() + " of " +
+                                    hit.collider->transform()->root()->gameObject()->name()
+                              : std::string("nothing");
+      Debug::Log("bot: the line meets " + meets);
+    }
     if (trace_)
       Debug::Log("bot: fires at " + target_.owner->gameObject()->name() + " err " + std::to_string(err) + " tol " +
                  std::to_string(tolerance) + " d " + std::to_string(Vector3::Distance(from, point)) + " t " +

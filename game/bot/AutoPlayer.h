@@ -9,11 +9,13 @@
 // raises the scope, waits for the readiness ring and releases the fire control on the head or
 // the chest. A barrel with enemies around it comes first (one shot takes them all), and a group
 // of soldiers gone to ground together gets a grenade, thrown in an arc that lands on them (as do
-// soldiers hiding out of every line of fire once it has had nobody to shoot for a while). It
-// reloads an empty magazine, uses the health kit when hurt, never fires with a civilian in the
-// line, claims the reward after a mission and restarts after a failure. Its own random stream
-// (seeded per run) draws its aim errors, so the game's stream is its own. Its fixed habits are
-// BotTuning, what its skill changes is BotSkill.
+// soldiers hiding out of every line of fire once it has had nobody to shoot for a while) — never
+// with a civilian or police officer near. It reloads an empty magazine, uses the health kit when
+// hurt, never fires with a civilian or police officer in or near the line (and keeps the view
+// steady while the shot leaves), leads an alien (only the visible bullet hurts it) and shoots an
+// alien running for its ship before anyone else, claims the reward after a mission and restarts
+// after a failure. Its own random stream (seeded per run) draws its aim errors, so the game's
+// stream is its own. Its fixed habits are BotTuning, what its skill changes is BotSkill.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -117,7 +119,11 @@ class AutoPlayer : public Subsystem {
   const std::vector<BotTarget>& Seen(bool fresh);
   TargetView View(const BotTarget& t, const Vector3& from, const Camera* camera) const;
   // A clear line from `from` to the target's aim zone or to its head.
-  static bool ClearShot(const BotTarget& t, const Vector3& from, const Vector3& point);
+  bool ClearShot(const BotTarget& t, const Vector3& from, const Vector3& point) const;
+  // A clear line to the point that passes no civilian or police officer closely.
+  bool SafeLine(const Vector3& from, const Vector3& point, const BotTarget& t) const;
+  // Where to aim at the target's point: ahead of it when only the visible bullet hurts it.
+  Vector3 Lead(SniperScriptLPFP* rifle, const Vector3& from, const Vector3& point, float dt);
   bool PickTarget(SniperScriptLPFP* rifle);
   void TraceUnreachable(const std::vector<BotTarget>& all, const Vector3& from) const;
   // The point to aim at on the current target, false when no zone has a clear line.
@@ -161,6 +167,17 @@ class AutoPlayer : public Subsystem {
   float noTarget_ = 0.0f;     // seconds without a target
   float errYaw_ = 0.0f, errPitch_ = 0.0f;  // this shot's aim error, degrees
   float reloadWait_ = 0.0f, healWait_ = 0.0f, grenadeWait_ = 0.0f, fireWait_ = 0.0f;
+  int squeeze_ = 0;           // frames the view holds still for the shot being fired
+
+  // A target held back because a civilian stood near the line, until then.
+  const Component* blocked_ = nullptr;
+  float blockedUntil_ = 0.0f;
+
+  // The aim point's motion, for the bullet's lead.
+  const Component* pointOwner_ = nullptr;
+  Vector3 lastPoint_;
+  Vector3 pointVelocity_;
+
   float explosiveLook_ = 0.0f;  // seconds to the next look for a barrel or a group in cover
   bool throwing_ = false;       // turning a grenade throw onto grenadeAt_
   Vector3 grenadeAt_;

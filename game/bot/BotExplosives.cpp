@@ -1,13 +1,17 @@
 #include "game/bot/BotExplosives.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/ai/AlertManagement.h"
+#include "game/ai/CarBeng.h"
 #include "game/ai/ExplosiveBarrelScript.h"
 #include "game/ai/StateController.h"
+#include "game/weapon/GasTankScript.h"
 #include "game/weapon/GrenadeScript.h"
 #include "game/weapon/HealthManager.h"
 
@@ -35,7 +39,22 @@ bool InCover(const BotTarget& t, const Vector3& from) {
 
 }  // namespace
 
+bool BotExplosives::SetsOffNearFriend(const Collider* struck) {
+  if (!struck) return false;
+  // The struck object is the one with the body (a car's parts hang from the car's own).
+  const GameObject* go = struck->attachedRigidbody() ? struck->attachedRigidbody()->gameObject() : struck->gameObject();
+  float blast = 0.0f;
+  for (const GameObject* o : {static_cast<const GameObject*>(struck->gameObject()), go}) {
+    if (auto* barrel = o->GetComponentInParent<ExplosiveBarrelScript>()) blast = std::max(blast, barrel->explosionRadius);
+    if (auto* car = o->GetComponentInParent<CarBeng>()) blast = std::max(blast, car->explosionRadius);
+    if (auto* tank = o->GetComponentInParent<GasTankScript>()) blast = std::max(blast, tank->radius);
+  }
+  return blast > 0.0f && FriendNear(struck->bounds().center, blast + kFriendRoom);
+}
+
 bool BotExplosives::FriendNear(const Vector3& point, float radius) {
+  // Civilians and police bleed like enemies and carry their tag, but are friends all the same.
+  if (BotEyes::ProtectedNear(point, radius)) return true;
   for (HealthManager* h : FindObjectsOfType<HealthManager>()) {
     GameObject* go = h->gameObject();
     if (h->dead || EnemyTag(go) || go->CompareTag("Player")) continue;

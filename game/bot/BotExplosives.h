@@ -7,6 +7,10 @@
 #include "engine/math/Vector3.h"
 #include "game/bot/BotEyes.h"
 
+namespace sl {
+class Collider;
+}
+
 namespace sl::game {
 
 class BotExplosives {
@@ -36,7 +40,11 @@ class BotExplosives {
   // `gravity` [Units: world per second^2, downwards > 0], the flatter of the two; false when the
   // point is out of reach.
   static bool ThrowPitch(const Vector3& from, const Vector3& to, float speed, float gravity, float& pitchDegrees);
-  // A living character that is neither an enemy nor the player stands within `radius` of `point`.
+  // A shot striking `struck` would set off an explosive (a barrel, a car or a gas tank) whose blast
+  // reaches a friendly character (kFriendRoom beyond its radius).
+  static bool SetsOffNearFriend(const Collider* struck);
+  // A living character that is neither an enemy nor the player (or a civilian or police officer)
+  // stands within `radius` of `point`.
   static bool FriendNear(const Vector3& point, float radius);
 };
 

@@ -1,14 +1,18 @@
 #include "game/bot/BotEyes.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "game/ai/CivilHealth.h"
+#include "game/ai/UFOLine.h"
 #include "game/ai/ExplosiveBarrelScript.h"
 #include "game/weapon/HealthManager.h"
 #include "game/weapon/HitCheck.h"
@@ -21,6 +25,12 @@ namespace sl::game {
 namespace {
 
 bool IsEnemyTag(const GameObject* go) { return go->CompareTag("Enemy") || go->CompareTag("UfoEnemy"); }
+
+// Civilians and police carry the tag of everyone who bleeds, but are not to be shot.
+bool Protected(const HealthManager* h) { return dynamic_cast<const CivilHealth*>(h) != nullptr; }
+
+// The health a character's zones report to: not its boarding line nor a protected character's.
+bool TargetHealth(const HealthManager* h) { return !Protected(h) && !dynamic_cast<const UFOLine*>(h); }
 
 // The health component a collider's hits go to, if any.
 HealthManager* HealthOf(const Collider* c) {
@@ -53,15 +63,17 @@ std::vector<BotTarget> BotEyes::Targets() {
   std::vector<BotTarget> out;
   for (HealthManager* h : FindObjectsOfType<HealthManager>()) {
     GameObject* go = h->gameObject();
-    if (h->dead || !IsEnemyTag(go)) continue;
+    if (h->dead || !IsEnemyTag(go) || !TargetHealth(h)) continue;
     BotTarget t;
     t.owner = h;
     t.position = go->transform()->position();
+    if (auto* line = go->GetComponent<UFOLine>()) t.fleeing = line->Run;
     float biggest = -1.0f;
     for (HitCheck* zone : go->GetComponentsInChildren<HitCheck>()) {
       if (zone->healthManager.get() != h) continue;
       auto* c = zone->GetComponent<Collider>();
       if (!c || !c->enabled()) continue;
+      t.bulletOnly = t.bulletOnly || zone->Ufo;
       const std::string& n = zone->gameObject()->name();
       if (n == "Head") t.head = c;
       else if (n == "Chest") t.chest = c;
@@ -133,7 +145,30 @@ bool BotEyes::FriendlyInLine(const Vector3& from, const Vector3& direction, floa
   if (!Physics::Raycast(from, direction, hit, range, mask)) return false;
   HealthManager* h = HealthOf(hit.collider);
   if (!h || h->dead) return false;
-  return !IsEnemyTag(h->gameObject()) && !h->gameObject()->CompareTag("Player");
+  return Protected(h) || (!IsEnemyTag(h->gameObject()) && !h->gameObject()->CompareTag("Player"));
+}
+
+bool BotEyes::ProtectedNearLine(const Vector3& from, const Vector3& direction, float length, float margin) {
+  const Vector3 d = direction.normalized();
+  for (CivilHealth* h : FindObjectsOfType<CivilHealth>()) {
+    if (h->dead) continue;
+    for (HitCheck* zone : h->GetComponentsInChildren<HitCheck>()) {
+      auto* c = zone->GetComponent<Collider>();
+      if (!c || !c->enabled()) continue;
+      Bounds b = c->bounds();
+      float along = Mathf::Clamp(Vector3::Dot(b.center - from, d), 0.0f, length);
+      Vector3 extent = b.extents;
+      float reach = margin + std::min({extent.x, extent.y, extent.z});
+      if (Vector3::Distance(from + d * along, b.center) <= reach) return true;
+    }
+  }
+  return false;
+}
+
+bool BotEyes::ProtectedNear(const Vector3& point, float radius) {
+  for (CivilHealth* h : FindObjectsOfType<CivilHealth>())
+    if (!h->dead && Vector3::Distance(h->transform()->position(), point) <= radius) return true;
+  return false;
 }
 
 Button* BotEyes::ButtonCalling(const std::string& method, const std::string& argument) {

@@ -31,6 +31,8 @@ struct BotTarget {
   ObjectRef<Collider> chest;      // the chest zone, else the largest zone of the body; a barrel's shape
   Vector3 position;               // its object's position
   bool practice = false;          // a practice target (taken down by the visible bullet)
+  bool bulletOnly = false;        // only the visible bullet hurts it (an alien): the shot must lead it
+  bool fleeing = false;           // an alien running for its ship: the mission is lost if it gets there
   bool barrel = false;            // an explosive barrel (set off by the visible bullet)
 };
 
@@ -50,8 +52,13 @@ class BotEyes {
   static bool InView(const Camera* camera, const Vector3& point);
   // The first thing a ray from `from` to `point` strikes belongs to the target.
   static bool ClearLine(const Vector3& from, const Vector3& point, const BotTarget& t);
-  // The first thing the shot ray strikes is a character that is not an enemy (a civilian).
+  // The first thing the shot ray strikes is a protected character (a civilian or a police officer).
   static bool FriendlyInLine(const Vector3& from, const Vector3& direction, float range);
+  // A protected character still standing has a part within `margin` of the shot line from
+  // `from` along `direction` for `length` (the line may drift that far before the shot leaves).
+  static bool ProtectedNearLine(const Vector3& from, const Vector3& direction, float length, float margin);
+  // A protected character still standing within radius of a point.
+  static bool ProtectedNear(const Vector3& point, float radius);
   // A collider is part of the target.
   static bool BelongsTo(const Collider* c, const BotTarget& t);
 

@@ -20,6 +20,7 @@ class BotHands {
   static constexpr int kAimFinger = 7;
   static constexpr int kTapFinger = 8;
   static constexpr int kTapFrames = 4;  // frames a tap keeps the tapping finger busy
+  static constexpr int kReleaseFrames = 3;  // frames from a tap to its release (a fire control acts then)
 
   // Look axes from the next frame on ("Mouse X" turns right, "Mouse Y" tilts up).
   void Look(float x, float y);

@@ -53,6 +53,13 @@ struct BotTuning {
   int traceFrames = 300;              // the trace lists unreachable targets this often
   float traceRayLength = 400.0f;      // [Units: world]
 
+  // Protected characters and aliens.
+  float fleeingFirst = 10000.0f;      // a fleeing alien counts this much nearer [Units: world]
+  float friendMargin = 0.35f;         // clearance kept from protected characters along the shot [Units: world]
+  float pastTarget = 4.0f;            // ... on the line to the target and this far past it [Units: world]
+  float blockedSeconds = 2.0f;        // a target held back for a civilian is left alone this long [Units: s]
+  float pointBlend = 0.2f;            // share of a frame's motion in the aim point's smoothed speed
+
   // Aim and fire.
   float holdAimDegrees = 12.0f;       // raises the scope within this error [Units: degrees]
   float releaseAimSeconds = 2.0f;     // lowers it after this long without a target [Units: s]

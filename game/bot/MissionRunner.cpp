@@ -5,6 +5,7 @@
 #include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/ai/CivilHealth.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
 #include "game/shop/ShopStore.h"
@@ -48,6 +49,9 @@ void MissionRunner::OnSceneLoaded(Scene&) {
 
 void MissionRunner::Close(const std::string& result) {
   current_.result = result;
+  current_.protectedHit = 0;
+  for (CivilHealth* h : FindObjectsOfType<CivilHealth>(true))
+    if (h->shotHits() > 0) ++current_.protectedHit;
   current_.seconds = sceneSeconds_;
   current_.rifle = ShopStore::EquippedWeapon();
   const int badge = ShopStore::EquippedBadge();
@@ -57,6 +61,7 @@ void MissionRunner::Close(const std::string& result) {
   Debug::Log("Mission " + std::to_string(current_.mission) + " " + result + ": " + std::to_string(current_.kills) +
              " kills, " + std::to_string(current_.headShots) + " head shots, " +
              std::to_string(static_cast<int>(current_.seconds)) + " s" +
+             (current_.protectedHit ? ", " + std::to_string(current_.protectedHit) + " protected hit" : "") +
              (settings_.memoryMb ? ", memory " + std::to_string(static_cast<int>(settings_.memoryMb())) + " MB" : ""));
 }
 

@@ -4,7 +4,7 @@
 // mission-complete or failure panel shows, or when the mission has run for the time limit in
 // game seconds (then it is unfinished, and the runner reloads the scene so the run moves on).
 // Each mission gives a record (mission, result, kills, head shots, seconds, gold, cash, and the
-// rifle and badge it was played with). After
+// rifle and badge it was played with, the protected characters hit). After
 // the last mission of the run is over and the next scene has loaded, it asks the loop to stop.
 // With a mission cycle, each new mission is chosen through a callback (the debug override).
 #include <functional>
@@ -25,6 +25,7 @@ struct MissionRecord {
   int cash = 0;
   int rifle = 0;       // the equipped rifle's id
   int badge = -1;      // the equipped badge's id; -1: none
+  int protectedHit = 0;  // civilians and police officers hit by a shot or a blast
 };
 
 class MissionRunner : public Subsystem {

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/ai/CivilHealth.h"
 #include "game/ai/EnemyHealth.h"
 #include "game/audio/AudioEnvironment.h"
 #include "game/mission/Animators.h"
@@ -238,7 +239,9 @@ void InGame::KillCivil() {
   if (!hc) hc = civil->gameObject()->GetComponentInChildren<HitCheck>(true);
   if (!hc || !hc->healthManager) return;
   Vector3 at = transform()->position();
-  hc->healthManager->TakeDamage(at, at, kKillCivilDamage, nullptr, nullptr);
+  // A civilian's own failure panel then says the hostage was executed.
+  if (auto* hostage = dynamic_cast<CivilHealth*>(hc->healthManager.get())) hostage->Execute(at);
+  else hc->healthManager->TakeDamage(at, at, kKillCivilDamage, nullptr, nullptr);
 }
 
 Camera* InGame::levelCamera() const { return LevelCamera.get(); }

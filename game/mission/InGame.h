@@ -108,6 +108,7 @@ class InGame : public Component, public LevelView, public MissionEvents {
   void KillEnemeySound(bool HeadShoot) override;
   void OnlyShoot() override;
   void RemoveRealTimeEnemy(Transform* soldier) override;
+  bool missionWon() const override { return endStarted_; }
   bool alarmEnemy() const override { return AlarmEnemy; }
   GameObject* fleeingAlien() const override { return UFOyaQacanXarakter.get(); }
   void SetFleeingAlien(GameObject* alien) override { UFOyaQacanXarakter = alien; }

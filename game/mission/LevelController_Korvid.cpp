@@ -37,6 +37,8 @@ constexpr float kFirstSpawnDelay = 1.0f;   // seconds from start to the spawns
 constexpr float kStartPanelDelay = 1.5f;   // seconds from start to the start panel
 constexpr int kMaxGrenades = 3;
 constexpr int kMaxHealthKits = 1;
+constexpr const char* kNoEnemiesTitle = "Mission could not start";
+constexpr const char* kNoEnemiesReason = "No enemies were placed for this mission. Try it again.";
 
 void SetText(Text* t, const std::string& s) {
   if (t) t->text = s;
@@ -382,6 +384,13 @@ void LevelController_Korvid::checkItem() {
 void LevelController_Korvid::StartPanel() {
   InGame* director = InGame::instance.get();
   int enemies = director ? director->AllSpawnEnemyCount : 0;
+  // With nobody to count off the mission could never end: it fails at once and says why.
+  if (enemies <= 0 && !MissionComplete_bool && !GameManager::isGameOver) {
+    Debug::LogError("Mission " + Str(Mission) + " has no enemy to count: its spawn groups placed nobody");
+    GameManager::isGameOver = true;
+    MissionFailedWith(kNoEnemiesTitle, kNoEnemiesReason);
+    return;
+  }
   EnemyStatic = enemies;
   BarelStatic = BarelDynamic;
   SetActive(StartMenuPanel.get(), true);
@@ -535,8 +544,12 @@ void LevelController_Korvid::MissionFailedWith(const std::string& title, const s
   MissionFailed();
 }
 
-void LevelController_Korvid::KillPlayer() {
-  if (SimplePlayerHealth* health = PlayerHealth()) health->health = -1.0f;
+void LevelController_Korvid::KillPlayer(const std::string& title, const std::string& explanation) {
+  SimplePlayerHealth* health = PlayerHealth();
+  if (!health) return;
+  health->failTitle = title;
+  health->failReason = explanation;
+  health->health = -1.0f;
 }
 
 }  // namespace sl::game

@@ -145,7 +145,7 @@ class LevelController_Korvid : public Component, public LevelControl {
   // Never below none: a barrel the director did not count (placed by hand) goes off too.
   void BarrelExploded() override { BarelDynamic = std::max(0, BarelDynamic - 1); }
   void MissionFailedWith(const std::string& title, const std::string& explanation) override;
-  void KillPlayer() override;
+  void KillPlayer(const std::string& title, const std::string& explanation) override;
 
  private:
   // The player's health component (on the player or below it), or nullptr.

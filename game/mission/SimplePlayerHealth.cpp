@@ -44,6 +44,8 @@ void SimplePlayerHealth::Reflect(TypeBuilder<SimplePlayerHealth>& t) {
   t.Field("Killer", &SimplePlayerHealth::Killer);
   t.Field("UFO", &SimplePlayerHealth::UFO);
   t.Field("lastclickTime", &SimplePlayerHealth::lastclickTime);
+  t.Field("failTitle", &SimplePlayerHealth::failTitle);
+  t.Field("failReason", &SimplePlayerHealth::failReason);
   t.Method("hitSound", &SimplePlayerHealth::hitSound);
   t.Method("Alarm", &SimplePlayerHealth::Alarm);
   t.Method("AlarmTake", &SimplePlayerHealth::AlarmTake);
@@ -167,8 +169,7 @@ void SimplePlayerHealth::DeadFalse() {
 
 void SimplePlayerHealth::gameOver() {
   Firebase_Analytics::SelectContent("Dead", "Mission " + Str(GameManager::MissionCount()));
-  if (LevelController_Korvid* lc = LevelController_Korvid::instance.get())
-    lc->MissionFailedWith("You died", "Your mission has failed.");
+  if (LevelController_Korvid* lc = LevelController_Korvid::instance.get()) lc->MissionFailedWith(failTitle, failReason);
 }
 
 void SimplePlayerHealth::MissionFailed() { StartCoroutine(TimeOutSequence()); }

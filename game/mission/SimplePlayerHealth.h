@@ -5,6 +5,7 @@
 // failure panel opens with the death texts. Health 0 counts as dead. Also the time-out death of
 // mission 5 and the alarm damage.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/weapon/HealthManager.h"
@@ -45,6 +46,8 @@ class SimplePlayerHealth : public HealthManager {
   bool UFO = false;                                // not used by code
   float lastclickTime = 0.0f;                      // not used by code
   static inline float Double_click_time = 0.0f;    // not used by code
+  std::string failTitle = "You died";              // the failure panel's texts at the death; a
+  std::string failReason = "Your mission has failed.";  // death with another cause names it
 
   void Awake() override;
   void Update() override;

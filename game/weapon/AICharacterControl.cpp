@@ -12,6 +12,7 @@ void AICharacterControl::Reflect(TypeBuilder<AICharacterControl>& t) {
       .Field("target", &AICharacterControl::target)
       .Field("Zombi", &AICharacterControl::Zombi)
       .Field("animator", &AICharacterControl::animator)
+      .Field("setSpeed", &AICharacterControl::setSpeed)
       .Method("SetTargetUfo", &AICharacterControl::SetTargetUfo)
       .Method("SetTarget", &AICharacterControl::SetTarget);
 }
@@ -32,7 +33,7 @@ void AICharacterControl::Update() {
   arrived_ = false;
   if (!a || !a->isActiveAndEnabled() || !t) return;
   if (!a->SetDestination(t->position())) return;
-  if (Animator* an = animator.get(); an && an->HasParameter("Speed")) an->SetFloat("Speed", a->velocity().magnitude());
+  if (Animator* an = animator.get(); setSpeed && an && an->HasParameter("Speed")) an->SetFloat("Speed", a->velocity().magnitude());
   if (a->remainingDistance() > a->stoppingDistance) return;
   arrived_ = true;
   if (!Zombi)

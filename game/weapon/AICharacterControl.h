@@ -21,6 +21,7 @@ class AICharacterControl : public Component {
   ObjectRef<Transform> target;      // where it walks
   bool Zombi = false;               // arrival does not ask for a new destination
   ObjectRef<Animator> animator;     // gets "Speed" when it has that parameter (own or in children)
+  bool setSpeed = true;             // off when another driver animates the character
 
   // Walks to t at the UFO run speed.
   void SetTargetUfo(Transform* t);

@@ -38,8 +38,9 @@ class LevelControl {
   virtual void BarrelExploded() = 0;
   // The mission fails: the failure panel opens with these title and explanation texts.
   virtual void MissionFailedWith(const std::string& title, const std::string& explanation) = 0;
-  // The player dies at once (an alien escaped in the UFO).
-  virtual void KillPlayer() = 0;
+  // The player dies at once (an alien escaped in the UFO); the failure panel then opens with
+  // these title and explanation texts instead of the death's own.
+  virtual void KillPlayer(const std::string& title, const std::string& explanation) = 0;
 };
 
 }  // namespace sl::game

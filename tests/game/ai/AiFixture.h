@@ -73,11 +73,14 @@ class MissionDirector : public game::test::DirectorDouble, public MissionEvents 
   }
   void QorxmaqStart() override { ++fears; }
   void UfoAlert() override { ++ufoAlerts; }
+  bool won = false;
+  bool missionWon() const override { return won; }
   bool alarmEnemy() const override { return AlarmEnemy; }
   GameObject* fleeingAlien() const override { return fleeing.get(); }
   void SetFleeingAlien(GameObject* alien) override { fleeing = alien; }
-  Transform* ufoTransform() const override { return nullptr; }
-  Transform* ufoTransformLine() const override { return nullptr; }
+  ObjectRef<Transform> ufoPoint, ufoLineEnd;  // the UFO's approach point and the end of its line
+  Transform* ufoTransform() const override { return ufoPoint.get(); }
+  Transform* ufoTransformLine() const override { return ufoLineEnd.get(); }
 };
 
 // The player: takes soldiers' hits until its health runs out.

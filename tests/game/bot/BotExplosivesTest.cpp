@@ -1,7 +1,7 @@
 // The bot and the explosives on the shooting range: it shoots a barrel that has enemies around
 // it before a nearer lone soldier, throws a grenade over a wall onto a group of soldiers in cover
 // behind it (and keeps it for a group with no one else near), and the throw's arc reaches the
-// point it is for.
+// point it is for; a shot that would set off an explosive beside a civilian is held.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/RegisterGameTypes.h"
@@ -87,6 +88,51 @@ TEST_F(BotExplosivesTest, ABarrelAmongEnemiesGoesBeforeANearerLoneSoldier) {
   EXPECT_TRUE(Down(left));
   EXPECT_TRUE(Down(right));
   EXPECT_EQ(counters->HeadshootCount, 0) << "the blast's kills are body kills";
+}
+
+// The struck object may be an explosive itself or one of its parts; the blast it would start is
+// weighed against the civilians around it.
+TEST_F(BotExplosivesTest, AShotWouldSetOffAnExplosiveOnlyWhenACivilianStandsWithinItsBlast) {
+  struct Case {
+    const char* what;
+    const char* prefab;  // what the shot strikes; a plain wall when null
+    float civilianAt;    // from it, along x [Units: world]; 0 for no civilian
+    bool held;
+  } cases[] = {
+      {"a barrel beside a civilian", "prefabs/ExplosiveBarrel.json", 10.0f, true},
+      {"a barrel with the civilian far", "prefabs/ExplosiveBarrel.json", 30.0f, false},
+      {"a car beside a civilian, struck on a part", "prefabs/ExplosiveCar.json", 12.0f, true},
+      {"a car with nobody near", "prefabs/ExplosiveCar.json", 0.0f, false},
+      {"a gas tank beside a civilian", "prefabs/GasTank.json", 10.0f, true},
+      {"a gas tank with the civilian far", "prefabs/GasTank.json", 30.0f, false},
+      {"a wall beside a civilian", nullptr, 1.5f, false},
+  };
+  const Vector3 at{0, 0, 60};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ObjectRef<GameObject> struck;
+    if (c.prefab) {
+      std::shared_ptr<Template> t = Content::LoadTemplate(c.prefab);
+      ASSERT_NE(t, nullptr);
+      struck = t->Instantiate(at, Quaternion::identity);
+    } else {
+      struck = GameObject::Create("Wall");
+      struck->transform()->SetPosition(at);
+      struck->AddComponent<BoxCollider>()->SetSize({4, 2, 0.5f});
+    }
+    ObjectRef<GameObject> civilian;
+    if (c.civilianAt > 0.0f)
+      civilian = Content::LoadTemplate("prefabs/Civilian.json")->Instantiate(at + Vector3{c.civilianAt, 0, 0}, Quaternion::identity);
+    app->RunFrames(2);
+    ASSERT_TRUE(struck);
+    // The deepest collider of the object: a part where it has parts.
+    std::vector<Collider*> colliders = struck->GetComponentsInChildren<Collider>();
+    ASSERT_FALSE(colliders.empty());
+    EXPECT_EQ(BotExplosives::SetsOffNearFriend(colliders.back()), c.held);
+    EXPECT_FALSE(BotExplosives::SetsOffNearFriend(nullptr));
+    if (struck) Object::DestroyImmediate(struck.get());
+    if (civilian) Object::DestroyImmediate(civilian.get());
+  }
 }
 
 struct GroupCase {

@@ -1,6 +1,7 @@
 // The bot on the shooting range: it finds the standing plates, turns to them with the look axes,
 // raises the scope, fires when the ring is full and the crosshair rests on the plate, reloads an
-// empty magazine, and holds its fire while a friendly character stands in the line.
+// empty magazine, holds its fire while a friendly character stands in or near the line, and
+// leads an alien, whom only the visible bullet hurts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +13,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/RegisterGameTypes.h"
+#include "game/ai/CivilHealth.h"
 #include "game/ai/EnemyHealth.h"
 #include "game/ai/StateController.h"
+#include "game/ai/UfoHealth.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/progress/GameManager_Korvid.h"
 #include "game/weapon/HealthManager.h"
@@ -143,6 +147,65 @@ TEST_F(BotSoldiersTest, SkillZeroReactsLateAndMissesMost) {
   EXPECT_GE(bot->shotsFired(), 3) << "it still fires";
   EXPECT_LE(Dead(), 1);
   EXPECT_EQ(counters->HeadshootCount, 0) << "it aims at the chest, the head is too small for its hand";
+}
+
+// Civilians and police officers standing among the soldiers: one right in front of the middle
+// soldier, one at the shoulder of each of the others.
+class BotProtectedTest : public BotSoldiersTest {
+ protected:
+  BotProtectedTest() {
+    auto civilian = Content::LoadTemplate("prefabs/Civilian.json");
+    auto officer = Content::LoadTemplate("prefabs/Police.json");
+    EXPECT_TRUE(civilian && officer);
+    if (!civilian || !officer) return;
+    for (size_t i = 0; i < soldiers.size(); ++i) {
+      Vector3 at = soldiers[i]->transform()->position();
+      // In front of the middle one (towards the tower); beside the others.
+      Vector3 place = i == 1 ? at + Vector3(0, 0, -1.2f) : at + Vector3(0.8f, 0, 0);
+      GameObject* go = (i == 2 ? officer : civilian)->Instantiate(place, Quaternion::Euler(0, 180, 0));
+      protectedOnes.emplace_back(go->GetComponent<CivilHealth>());
+    }
+  }
+  // Plays with the bot at that skill; no protected character is ever hit.
+  void PlayWithoutHittingThem(float skill) {
+    AutoPlayer* bot = Bot(skill);
+    app->RunFor(20.0f);
+    EXPECT_GE(bot->shotsFired(), 1);
+    for (const auto& h : protectedOnes) {
+      ASSERT_TRUE(h);
+      EXPECT_EQ(h->shotHits(), 0) << h->gameObject()->name();
+      EXPECT_FALSE(h->dead);
+    }
+    EXPECT_TRUE(soldiers[1] && !soldiers[1]->dead) << "the soldier behind a civilian is left alone";
+  }
+  std::vector<ObjectRef<CivilHealth>> protectedOnes;
+};
+
+TEST_F(BotProtectedTest, ASteadyHandTakesTheClearSoldiersAndNeverACivilianOrAnOfficer) {
+  PlayWithoutHittingThem(1.0f);
+  EXPECT_EQ(Dead(), 2) << "the clear ones fall";
+}
+
+TEST_F(BotProtectedTest, AShakyHandNeverHitsACivilianOrAnOfficerEither) { PlayWithoutHittingThem(0.0f); }
+
+// An alien walking across the range: only the visible bullet hurts it, so the shot must lead it.
+TEST_F(BotSoldiersTest, LeadsAWalkingAlienWithTheBullet) {
+  for (const auto& h : soldiers)
+    if (h) h->gameObject()->SetActive(false);
+  auto tmpl = Content::LoadTemplate("prefabs/Alien.json");
+  ASSERT_TRUE(tmpl);
+  GameObject* go = tmpl->Instantiate(Vector3(-10, 0, 60), Quaternion::Euler(0, 90, 0));
+  ObjectRef<UfoHealth> alien = go->GetComponent<UfoHealth>();
+  go->GetComponent<NavMeshAgent>()->SetEnabled(false);
+  AutoPlayer* bot = Bot(1.0f);
+  constexpr float kPace = 1.5f;  // [Units: world per second], across the line of fire
+  for (int i = 0; i < 60 * 20 && alien && !alien->dead; ++i) {
+    go->transform()->SetPosition(go->transform()->position() + Vector3(kPace / 60.0f, 0, 0));
+    app->Frame();
+  }
+  ASSERT_TRUE(alien);
+  EXPECT_TRUE(alien->dead) << bot->shotsFired() << " shots";
+  EXPECT_LE(bot->shotsFired(), 4) << "the bullets meet it where it walks to";
 }
 
 }  // namespace

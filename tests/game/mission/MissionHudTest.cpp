@@ -121,6 +121,18 @@ TEST_F(MissionHudTest, StartPanelFillsTheMissionsObjectiveLines) {
   EXPECT_EQ(AnalyticsItems().back(), "Start 5");
 }
 
+TEST_F(MissionHudTest, AMissionThatPlacedNoEnemyFailsAtItsStartSayingItCouldNotStart) {
+  for (auto& pack : director->AI_PlayerPack) pack.SpawnCountEnemy = {0};
+  lc->DeadMainText = NewText("DeadTitle");
+  LogCapture log;
+  BeginAndSpawn(1);  // the start panel's time has come
+  EXPECT_EQ(director->AllSpawnEnemyCount, 0);
+  EXPECT_FALSE(lc->StartMenuPanel->activeSelf());
+  EXPECT_TRUE(lc->MissionFailedPanel->activeSelf()) << "instead of waiting for ever";
+  EXPECT_EQ(lc->DeadMainText->text, "Mission could not start");
+  EXPECT_TRUE(log.Contains("Mission 1 has no enemy to count", LogType::Error));
+}
+
 TEST_F(MissionHudTest, PlayStartsTheTimerShowsHeldItemsAndCountsObjectives) {
   GameManager::SetGrenade(1);
   GameManager::SetHealth(0);

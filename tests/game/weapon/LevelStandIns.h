@@ -52,7 +52,9 @@ class ControllerDouble : public Component, public LevelControl {
   int falseStartPanels = 0, startPanels = 0, balanceRedraws = 0, barrels = 0, playerKills = 0;
   bool timer = false;
   float secondsLeft = 0.0f;
-  std::vector<std::string> failures;  // the title of each failure
+  std::vector<std::string> failures;      // the title of each failure
+  std::vector<std::string> explanations;  // and its explanation
+  std::vector<std::string> killTitles;    // the failure title of each death the player was given
 
   GameObject* player() const override { return Player.get(); }
   void StartPanel() override { ++startPanels; }
@@ -63,8 +65,14 @@ class ControllerDouble : public Component, public LevelControl {
   bool timerRunning() const override { return timer; }
   float timeLeft() const override { return secondsLeft; }
   void BarrelExploded() override { ++barrels; }
-  void MissionFailedWith(const std::string& title, const std::string&) override { failures.push_back(title); }
-  void KillPlayer() override { ++playerKills; }
+  void MissionFailedWith(const std::string& title, const std::string& explanation) override {
+    failures.push_back(title);
+    explanations.push_back(explanation);
+  }
+  void KillPlayer(const std::string& title, const std::string&) override {
+    ++playerKills;
+    killTitles.push_back(title);
+  }
 };
 inline void ControllerDouble::Reflect(TypeBuilder<ControllerDouble>&) {}
 

@@ -79,6 +79,7 @@ int Draw(const std::string& png) {
   if (!window) return 3;
   AppConfig config;
   config.headless = false;
+  config.fixedFrameTime = true;  // the same picture however loaded the machine is
   config.maxSeconds = 7.2;
   Application app(config);
   Random::InitState(5);

@@ -56,6 +56,7 @@ class Driver {
     window_ = Window::Open(ws, &error);
     AppConfig config;
     config.headless = false;
+    config.fixedFrameTime = true;  // pictures at the same moments however loaded the machine is
     config.seed = 3;
     app_ = std::make_unique<Application>(config);
     BootOptions boot;

@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshHit.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/physics/Collider.h"
@@ -26,10 +27,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/RegisterGameTypes.h"
+#include "game/ai/CharacterBody.h"
 #include "game/ai/CharacterEvent.h"
+#include "game/ai/CivilHealth.h"
 #include "game/ai/CoverLookup.h"
 #include "game/ai/EnemyHealth.h"
+#include "game/ai/GunmanControl.h"
 #include "game/ai/StateController.h"
+#include "game/ai/UfoHealth.h"
+#include "game/ai/ZombiHealth.h"
 #include "game/mission/Idle.h"
 #include "game/mission/InGame.h"
 #include "game/mission/LevelController_Korvid.h"
@@ -37,6 +43,7 @@
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/PlayerData.h"
+#include "game/weapon/AutoTarget.h"
 #include "game/weapon/HitCheck.h"
 #include "game/weapon/KillCamera.h"
 
@@ -45,6 +52,7 @@ namespace {
 
 constexpr float kBaseTime = 30.0f;  // the time-limited missions' starting time in the scene
 constexpr float kAddTimeM5 = 16.0f;
+constexpr int kCivilianLayer = 15;
 
 class GameScene : public test::GameFixture {
  protected:
@@ -174,26 +182,164 @@ TEST_F(GameScene, SoldierMissionsSpawnTheirThreeGroupsAtTheirPoints) {
   }
 }
 
-TEST_F(GameScene, MissionsWhoseCharactersAreNotBuiltYetSpawnNobodyAndKeepNoClock) {
-  for (int m : {3, 4, 6, 7, 8}) {
-    SCOPED_TRACE("mission " + std::to_string(m));
-    Play(m, 2.0f);
-    EXPECT_EQ(director().AllSpawnEnemyCount, 0);
-    EXPECT_EQ(director().AllSpawnCivilCount, 0);
-    EXPECT_FALSE(level().TimerBool);
-    if (m == 4) {
-      // The ship hovers over one of the landing field's points.
+TEST_F(GameScene, CharacterMissionsSpawnTheirPeopleAtTheirPointsAndKeepTheirClocks) {
+  constexpr float kAddTime = 16.0f;
+  GameManager::SetAddTimeM3(kAddTime);
+  GameManager::SetAddTimeM6(kAddTime);
+  struct Case {
+    int mission;
+    int civilGroup;
+    std::vector<int> enemyGroups;
+    int policeGroup;  // -1: none
+    bool timed;       // each enemy adds kAddTime to the clock
+    bool bleeding;    // the civilians' health follows the clock
+  };
+  const std::vector<Case> cases = {
+      {3, 10, {9}, -1, true, true},  {4, 11, {12}, -1, false, false}, {6, 13, {9}, -1, true, true},
+      {7, 14, {16}, 17, false, false}, {8, 15, {16}, 17, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mission " + std::to_string(c.mission));
+    LogCapture log;
+    Play(c.mission, 1.2f);
+    for (const auto& line : log.lines()) EXPECT_NE(line.type, LogType::Error) << line.text;
+    const auto& packs = director().AI_PlayerPack;
+    EXPECT_EQ(director().AllSpawnCivilCount, packs[c.civilGroup].SpawnCountEnemy[0]);
+    auto [lo, hi] = CountRange(c.enemyGroups);
+    if (c.mission == 4) lo += packs[12].SpawnCountEnemy[0], hi += packs[12].SpawnCountEnemy[0];  // the commanders
+    int n = director().AllSpawnEnemyCount;
+    EXPECT_GE(n, lo);
+    EXPECT_LE(n, hi);
+    ASSERT_EQ(director().AllSpawnEnemy.size(), static_cast<size_t>(n));
+
+    // Civilians (and police) are protected characters on their own layer, not the soldiers' one.
+    for (const auto& t : director().AllSpawnCivil) {
+      ASSERT_TRUE(t);
+      auto* h = t->gameObject()->GetComponent<CivilHealth>();
+      ASSERT_NE(h, nullptr);
+      EXPECT_EQ(h->Healtdecline, c.bleeding);
+      EXPECT_FALSE(h->Police);
+      EXPECT_EQ(h->GetComponentInChildren<HitCheck>()->gameObject()->layer(), kCivilianLayer);
+    }
+    for (const auto& t : director().AllSpawnEnemy) {
+      ASSERT_TRUE(t);
+      GameObject* go = t->gameObject();
+      bool alien = c.mission == 4;
+      EXPECT_EQ(go->tag(), alien ? "UfoEnemy" : "Enemy");
+      bool kind = alien                    ? go->GetComponent<UfoHealth>() != nullptr
+                  : c.enemyGroups[0] == 9 ? go->GetComponent<ZombiHealth>() != nullptr
+                                          : go->GetComponent<GunmanControl>() != nullptr;
+      EXPECT_TRUE(kind) << go->name();
+      EXPECT_EQ(go->GetComponentInChildren<HitCheck>()->Ufo, alien);
+    }
+    EXPECT_EQ(level().TimerBool, c.timed && n > 0);
+    if (c.timed) {
+      EXPECT_FLOAT_EQ(level().timeRemaining, kBaseTime + kAddTime * static_cast<float>(n));
+    }
+
+    if (c.policeGroup >= 0) {
+      EXPECT_EQ(director().AllSpawnPoliceCount, static_cast<int>(director().AllSpawnPolice.size()));
+      EXPECT_GE(director().AllSpawnPoliceCount, *std::min_element(packs[17].SpawnCountEnemy.begin(),
+                                                                   packs[17].SpawnCountEnemy.end()));
+      for (size_t j = 0; j < director().AllSpawnPolice.size(); ++j) {
+        GameObject* officer = director().AllSpawnPolice[j]->gameObject();
+        auto* h = officer->GetComponent<CivilHealth>();
+        ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(h->Police);
+        // Mission 7's police take the terrorists in turn; mission 8's all take the first attacker.
+        size_t target = c.mission == 7 ? j % static_cast<size_t>(n) : 0;
+        auto* steer = officer->GetComponent<AutoTarget>();
+        ASSERT_EQ(steer->autotarget.size(), 1u);
+        EXPECT_EQ(steer->autotarget[0].get(), director().AllSpawnEnemy[target].get());
+      }
+    }
+    if (c.mission == 6)
+      for (const auto& t : director().AllSpawnCivil) {
+        float nearest = 1e9f;
+        std::string name;
+        for (const auto& p : packs[13].SpawnPointEnemy)
+          if (float d = Vector3::Distance(t->position(), p->position()); d < nearest) {
+            nearest = d;
+            name = p->gameObject()->name();
+          }
+        EXPECT_EQ(name, "StaticWp");
+      }
+    if (c.mission == 8) {
+      Transform* civil = director().AllSpawnCivil[0].get();
+      for (const auto& t : director().AllSpawnEnemy)
+        EXPECT_LT(Vector3::Distance(t->position(), civil->position()), 1.0f)
+            << "the attackers start at the civilian";
+    }
+    if (c.mission == 4) {
+      // The ship hovers over one of the landing field's points, its approach trigger on the
+      // ground below it and the end of its boarding line inside the hull.
       Transform* ufo = director().UFOParent.get();
       ASSERT_NE(ufo, nullptr);
       EXPECT_TRUE(ufo->gameObject()->activeSelf());
       EXPECT_FLOAT_EQ(ufo->position().y, 13.41f);
       bool over = false;
-      for (const auto& p : director().AI_PlayerPack[11].SpawnPointEnemy)
+      for (const auto& p : packs[11].SpawnPointEnemy)
         over = over || (std::abs(p->position().x - ufo->position().x) < 0.01f &&
                         std::abs(p->position().z - ufo->position().z) < 0.01f);
       EXPECT_TRUE(over);
+      Transform* approach = director().UFOTransform.get();
+      Transform* end = director().UFOTransformLine.get();
+      ASSERT_NE(approach, nullptr);
+      ASSERT_NE(end, nullptr);
+      EXPECT_TRUE(approach->gameObject()->CompareTag("UFOLINE"));
+      EXPECT_TRUE(end->gameObject()->CompareTag("UFOLINEEND"));
+      EXPECT_TRUE(approach->IsChildOf(ufo) && end->IsChildOf(ufo));
+      NavMeshHit hit;
+      EXPECT_TRUE(NavMesh::SamplePosition(approach->position(), hit, 1.5f, NavMesh::AllAreas))
+          << "aliens can walk to the approach point";
+      EXPECT_GT(end->position().y, 10.0f);
+      // The commander starts where the first civilian does and heads for that civilian.
+      GameObject* commander = director().AllSpawnEnemy[0]->gameObject();
+      EXPECT_EQ(commander->GetComponent<CharacterBody>()->character, "characters/alien_commander.json");
+      EXPECT_EQ(commander->GetComponent<AutoTarget>()->autotarget.back().get(), director().AllSpawnCivil[0].get());
     }
   }
+}
+
+TEST_F(GameScene, MissionSevensPoliceTakeTheRealTerroristsInTurnAndStandOffFurtherEachTime) {
+  LevelController_Korvid::runMissionOverride = 7;
+  SceneManager::LoadScene("Game");
+  app->RunFor(0.5f);  // before the spawns
+  director().AI_PlayerPack[16].SpawnCountEnemy = {3};
+  director().AI_PlayerPack[17].SpawnCountEnemy = {4};
+  app->RunFor(0.7f);
+  ASSERT_EQ(director().AllSpawnEnemy.size(), 3u);
+  ASSERT_EQ(director().AllSpawnPolice.size(), 4u);
+  const size_t targets[] = {0, 1, 2, 0};
+  const float extra[] = {1, 2, 3, 1};  // on the template's stopping distance
+  GameObject* tmpl = Obj("Templates/Police Template");
+  ASSERT_NE(tmpl, nullptr);
+  const float own = tmpl->GetComponent<NavMeshAgent>()->stoppingDistance;
+  for (size_t j = 0; j < 4; ++j) {
+    GameObject* officer = director().AllSpawnPolice[j]->gameObject();
+    EXPECT_EQ(officer->GetComponent<AutoTarget>()->autotarget[0].get(), director().AllSpawnEnemy[targets[j]].get()) << j;
+    EXPECT_FLOAT_EQ(officer->GetComponent<NavMeshAgent>()->stoppingDistance, own + extra[j]) << j;
+  }
+}
+
+TEST_F(GameScene, AWoundedAlienRunsForTheShipBoardsItAndTheMissionFailsSayingItEscaped) {
+  Play(4, 2.0f);
+  Press("Panel Canvas/Start Panel/Window/Start");
+  app->RunFor(1.0f);
+  ASSERT_GT(director().AllSpawnEnemy.size(), 1u);
+  GameObject* alien = director().AllSpawnEnemy.back()->gameObject();
+  auto* zone = alien->GetComponentInChildren<HitCheck>();
+  ASSERT_TRUE(zone && zone->Ufo);
+  zone->HitCallbackUfo();  // the visible bullet on its body
+  ASSERT_EQ(director().UFOyaQacanXarakter.get(), alien);
+  // Carried close to the ship to spare the walk.
+  Vector3 near = director().UFOTransform->position() + Vector3(2.5f, 0, 0);
+  alien->GetComponent<NavMeshAgent>()->Warp(near);
+  for (int i = 0; i < 60 * 40 && !Shown("Panel Canvas/Mission Failed"); ++i) app->Frame();
+  ASSERT_TRUE(Shown("Panel Canvas/Mission Failed"));
+  EXPECT_FALSE(alien->activeSelf()) << "it went aboard";
+  EXPECT_TRUE(level().Player->gameObject()->GetComponent<SimplePlayerHealth>()->dead);
+  EXPECT_EQ(TextOf("Panel Canvas/Mission Failed/Window/Title"), "Alien escaped");
 }
 
 TEST_F(GameScene, BriefingAndHudTextsNameTheObjectivesAndTheShop) {

@@ -1,0 +1,158 @@
+#include "game/ai/UfoHealth.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/content/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ai/CharacterRemains.h"
+#include "game/ai/HealthBillboardManager.h"
+#include "game/ai/MissionEvents.h"
+#include "game/ai/RagdollRest.h"
+#include "game/ai/UFOLine.h"
+#include "game/links/GameController.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/GameManager_Korvid.h"
+#include "game/weapon/AutoTarget.h"
+#include "game/weapon/HitPoll.h"
+#include "game/weapon/KillPoll.h"
+
+namespace sl::game {
+
+namespace {
+
+constexpr int kHitLayer = 3;
+
+MissionEvents* Director() { return GameController::Get<MissionEvents>(); }
+const Vector3 kMarkerOffset{0.0f, 2.0f, 0.0f};
+
+// A marker from a pool, placed above the character and switched on; false when the pool is empty.
+template <class Pool>
+bool ShowMarker(Transform* character) {
+  GameObject* marker = Pool::SharedInstance ? Pool::SharedInstance->GetPooledObject() : nullptr;
+  if (!marker) return false;
+  marker->transform()->SetParent(character, false);
+  marker->transform()->SetLocalPosition(kMarkerOffset);
+  marker->SetActive(true);
+  return true;
+}
+
+}  // namespace
+
+void UfoHealth::Reflect(TypeBuilder<UfoHealth>& t) {
+  t.Field("health", &UfoHealth::health)
+      .Field("healthHUD", &UfoHealth::healthHUD)
+      .Field("healthHUDposition", &UfoHealth::healthHUDposition)
+      .Field("bloodSample", &UfoHealth::bloodSample)
+      .Field("headshot", &UfoHealth::headshot)
+      .Field("totalHealth", &UfoHealth::totalHealth)
+      .Field("hud", &UfoHealth::hud)
+      .Field("healthBar", &UfoHealth::healthBar)
+      .Field("originalBarScale", &UfoHealth::originalBarScale)
+      .Field("healthUI", &UfoHealth::healthUI)
+      .Field("anim", &UfoHealth::anim)
+      .Field("rigidBody", &UfoHealth::rigidBody);
+  t.Method("Kill", &UfoHealth::Kill)
+      .Method("UpdateHealthBar", &UfoHealth::UpdateHealthBar)
+      .Method("RemoveAllForces", &UfoHealth::RemoveAllForces);
+}
+
+void UfoHealth::Awake() {
+  Transform* under = healthHUDposition ? healthHUDposition.get() : transform();
+  // A copy of an alien brings its own bar along.
+  if (healthHUD && !(hud && hud->IsChildOf(transform())))
+    if (GameObject* bar = healthHUD->Instantiate(under)) hud = bar->transform();
+  totalHealth = health;
+  if (Transform* h = hud.get()) {
+    if (Transform* b = h->Find("Bar")) healthBar = b->gameObject()->GetComponent<RectTransform>();
+    healthUI = h->gameObject()->GetComponent<HealthBillboardManager>();
+  }
+  if (RectTransform* b = healthBar.get()) originalBarScale = b->sizeDelta.x;
+  anim = GetComponent<Animator>();
+  if (!anim) anim = GetComponentInChildren<Animator>(true);
+  rigidBody = GetComponent<Rigidbody>();
+}
+
+bool UfoHealth::IsHead(Collider* bodyPart) const {
+  Animator* a = anim.get();
+  return bodyPart && a && bodyPart->transform() == a->GetBoneTransform(HumanBodyBones::Head);
+}
+
+void UfoHealth::Flee() {
+  MissionEvents* director = Director();
+  if (!director || director->fleeingAlien()) return;
+  AutoTarget* steer = GetComponent<AutoTarget>();
+  if (!steer) return;
+  steer->autotarget = {director->ufoTransform()};
+  steer->SetTargetUfo(true);
+  if (UFOLine* line = GetComponent<UFOLine>()) line->Run = true;
+  director->SetFleeingAlien(gameObject());
+}
+
+void UfoHealth::TakeDamage(const Vector3& location, const Vector3& direction, float damage, Collider* bodyPart,
+                           GameObject*) {
+  if (dead || GameManager::isGameOver) return;
+  MissionEvents* director = Director();
+  if (headshot && IsHead(bodyPart)) {
+    if (director) director->KillEnemeySound(true);
+    damage *= kHeadShotFactor;
+  }
+  if (bloodSample) {
+    Quaternion facing = direction.sqrMagnitude() > 0.0f ? Quaternion::LookRotation(-direction) : Quaternion::identity;
+    bloodSample->Instantiate(location, facing, transform());
+  }
+  health -= damage;
+  const bool lethal = health <= 0.0f;
+  Flee();
+  if (director) director->UfoAlert();
+
+  if (Animator* a = anim.get())
+    if (a->layerCount() > kHitLayer && !a->IsInTransition(kHitLayer) &&
+        a->GetCurrentAnimatorStateInfo(kHitLayer).IsName("No hit")) {
+      // Only a death plays dead; a wound flinches.
+      if (lethal) a->SetBool("Dead", true);
+      else a->SetTrigger("Hit");
+    }
+  if (HealthBillboardManager* ui = healthUI.get()) ui->SetVisible();
+  UpdateHealthBar();
+
+  if (!lethal) {
+    if (ShowMarker<HitPoll>(transform()) && director) director->OnlyShoot();
+    return;
+  }
+  if (GameManager_Korvid* scores = GameManager_Korvid::instance) ++scores->KillCount;
+  Kill();
+  if (Animator* a = anim.get()) a->SetBool("Dead", true);
+  // Only the fleeing alien's death frees the flight: another alien's does not start a second one.
+  if (director && director->fleeingAlien() == gameObject()) director->SetFleeingAlien(nullptr);
+  if (Rigidbody* rb = rigidBody.get()) {
+    rb->SetIsKinematic(false);
+    rb->AddForce(direction.normalized() * kDeathImpulse, ForceMode::Impulse);
+  }
+  ShowMarker<KillPoll>(transform());
+}
+
+void UfoHealth::Kill() {
+  RemoveAllForces();
+  gameObject()->AddComponent<RagdollRest>();
+  if (Transform* h = hud.get()) Object::Destroy(h->gameObject());
+  dead = true;
+  if (MissionEvents* director = Director()) {
+    director->KillEnemeySound(false);
+    director->FinisCount();
+  }
+  CharacterRemains::RemoveBehaviours(gameObject(), this);
+  if (Animator* a = anim.get()) a->SetEnabled(false);
+  if (NavMeshAgent* n = GetComponent<NavMeshAgent>()) n->SetEnabled(false);
+}
+
+void UfoHealth::UpdateHealthBar() {
+  if (RectTransform* b = healthBar.get())
+    b->sizeDelta.x = totalHealth != 0.0f ? health / totalHealth * originalBarScale : 0.0f;
+}
+
+void UfoHealth::RemoveAllForces() { CharacterRemains::FreeBodies(gameObject()); }
+
+}  // namespace sl::game
