@@ -108,6 +108,9 @@ void AppOptions::Declare(CLI::App& cli) {
       }),
       "Missions replayed in turn, such as 1,2,5");
   AddInteger(cli, "--mission", mission, 1, 8, "Play this mission (1 to 8) whatever the saved progress says");
+  cli.add_option("--setting", settings,
+                 "Save a player setting before the first frame, as name=value (difficulty=hard, left-handed=on); "
+                 "may be given more than once");
   AddInteger(cli, "--width", width, 64, 8192, "Window width, pixels");
   AddInteger(cli, "--height", height, 64, 8192, "Window height, pixels");
 }

@@ -38,6 +38,7 @@ struct AppOptions {
   double missionTimeout = 600.0;  // game seconds before a mission counts as unfinished
   std::vector<int> missionCycle;  // missions replayed in turn through the debug override
   int mission = 0;  // debug mission override for the run (1 to 8); 0: the saved mission
+  std::vector<std::string> settings;  // player settings saved at start, each "name=value"
   int width = 1280;  // window size, pixels
   int height = 720;
 

@@ -18,6 +18,7 @@ std::string Summary::ToJson() const {
   j["frames"] = frames;
   j["mean_frame_ms"] = meanFrameMs;
   j["worst_frame_ms"] = worstFrameMs;
+  j["wall_seconds"] = wallSeconds;
   nlohmann::json rows = nlohmann::json::array();
   for (auto& m : missions) {
     rows.push_back({{"mission", m.mission},

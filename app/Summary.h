@@ -30,6 +30,7 @@ struct Summary {
   long long frames = 0;
   double meanFrameMs = 0.0;
   double worstFrameMs = 0.0;
+  double wallSeconds = 0.0;  // real time from the first frame's start to the last frame's end
   int protectedHit = 0;  // civilians and police officers hit, over all missions
   std::vector<MissionRow> missions;
 

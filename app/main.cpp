@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/BotRun.h"
@@ -44,6 +46,17 @@ int main(int argc, char** argv) {
   if (!opt.logFile.empty() && !sl::Debug::SetLogFile(opt.logFile)) {
     std::fprintf(stderr, "scopeline: cannot open log file %s\n", opt.logFile.c_str());
     return 2;
+  }
+
+  std::vector<std::pair<sl::game::Setting, float>> settings;
+  for (const std::string& assignment : opt.settings) {
+    sl::game::Setting setting;
+    float value = 0.0f;
+    if (!sl::game::PlayerSettings::Parse(assignment, setting, value, error)) {
+      std::fprintf(stderr, "scopeline: --setting %s: %s\n", assignment.c_str(), error.c_str());
+      return 2;
+    }
+    settings.emplace_back(setting, value);
   }
 
   sl::Paths::SetDataDir(sl::Paths::ResolveDataDir(opt.dataDir));
@@ -96,6 +109,7 @@ int main(int argc, char** argv) {
     boot.services.fetchRemoteConfig = false;
     boot.firstScene = opt.scene;
     boot.mission = opt.mission;
+    boot.settings = settings;
     sl::game::BootResult booted = sl::game::Boot(app, boot);
     if (!booted.servicesOk) {
       std::fprintf(stderr, "scopeline: %s\n", booted.error.c_str());
@@ -124,6 +138,7 @@ int main(int argc, char** argv) {
     summary.frames = app.frameStats().frames;
     summary.meanFrameMs = app.frameStats().meanMs();
     summary.worstFrameMs = app.frameStats().worstMs;
+    summary.wallSeconds = app.frameStats().wallSeconds;
   }
   sl::PlayerPrefs::Close();  // commit anything written during teardown and fold the log in
   if (opt.summary) std::printf("%s\n", summary.ToJson().c_str());

@@ -7,6 +7,7 @@
 #include "game/RegisterGameTypes.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/SettingsApplier.h"
 #include "game/progress/StartupSceneManager.h"
 #include "game/scenes/DemoScene.h"
 
@@ -30,6 +31,8 @@ BootResult Boot(Application& app, const BootOptions& options) {
     if (result.error.empty()) result.error = "the scene index of " + options.contentDir + " is broken";
   }
   PlayerPrefs::Open();
+  for (const auto& [setting, value] : options.settings) PlayerSettings::Set(setting, value);
+  SettingsApplier::Install(app);
   // A scene started directly gets the first-run defaults the start-up scene would have written.
   if (!options.firstScene.empty()) StartupSceneManager::FirstRunSetup();
   // The forced mission is saved at once too, so menus and the loading screen show it.

@@ -5,8 +5,11 @@
 // the mission forced for the run, and the first scene asked for. Call it once per Application,
 // after setting the data folder and before the first frame.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/services/ServicesBootstrap.h"
+#include "game/progress/PlayerSettings.h"
 
 namespace sl {
 class Application;
@@ -20,6 +23,7 @@ struct BootOptions {
   bool loadFirstScene = true;  // ask for the first scene (false: the caller loads scenes itself)
   std::string firstScene;    // empty: the start-up scene (build index 0), which leads to the menu
   int mission = 0;           // a mission forced for the run (1 to 8); 0: the saved one
+  std::vector<std::pair<Setting, float>> settings;  // player settings saved before the first frame
 };
 
 struct BootResult {

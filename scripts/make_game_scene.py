@@ -42,7 +42,6 @@ SCORES = {"KillScore": 40, "HeadShootScore": 60, "BarelScore": 15, "CarScore": 3
           "KillReward": 40, "BossReward": 100, "HeadShootReward": 60, "BarelReward": 15, "CarReward": 30,
           "TimeReward": 5}
 START_TIME = 30.0            # the time-limited missions' base; every timed spawn adds to it
-BULLET_CAMERA_KEY = "ToggleBulletCamera"  # the settings switch of the final kill's bullet camera
 
 # ---------------------------------------------------------------------------------------------
 # The town: streets (drawn only), buildings, walls, towers
@@ -878,6 +877,12 @@ def at(anchor, pos, size, pivot=None):
 STRETCH = rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
 
 
+def handed(layout):
+    """The layout of a HUD element beside the touch controls: mirrored with them for the left hand."""
+    layout["fields"]["handed"] = True
+    return layout
+
+
 def node(name, layout, *more, children=None, **kw):
     return obj(name, comps=[layout, *more], children=children, **kw)
 
@@ -971,19 +976,22 @@ def hud():
         image("Readiness", at((0.5, 0.5), (0, 0), (150, 150)), [0.55, 0.95, 0.45, 0.85], "shape:ring",
               id_="readiness", type="Filled", fillMethod="Radial360", fillAmount=0.0, fillOrigin=2, thickness=5),
     ]
-    health = node("Health", at((0, 0), (36, 36), (480, 64)), children=[
+    health = node("Health", handed(at((0, 0), (36, 36), (480, 64))), children=[
         image("Heart", at((0, 0.5), (0, 0), (46, 46), (0, 0.5)), RED, "shape:circle"),
         node("Health Bar", at((0, 0.5), (60, 0), (410, 26), (0, 0.5)),
              comp("Slider", minValue=0, maxValue=100, value=100, interactable=False,
                   trackColor=[0.08, 0.06, 0.05, 0.7], fillColor=[0.82, 0.2, 0.16, 1], handleColor=[0, 0, 0, 0],
                   disabledColor=[1, 1, 1, 1]), id="healthBar"),
     ])
-    # the aim speed: the look's sensitivity, on the right edge above the aim button
-    speed = node("Aim Speed", at((1, 0), (-40, 600), (64, 280), (1, 0)),
+    # the aim speed: the look's sensitivity, on the right edge above the aim button, low and short
+    # enough that with the largest buttons (its place grown with theirs) it stays under the pause
+    # button; its value beside it on the side of the screen's middle, in either hand
+    speed = node("Aim Speed", handed(at((1, 0), (-40, 590), (64, 240), (1, 0))),
                  comp("Slider", minValue=1, maxValue=20, value=7, wholeNumbers=True, direction="BottomToTop",
                       trackColor=[0.05, 0.04, 0.03, 0.55], fillColor=[0.95, 0.76, 0.3, 0.85]),
                  comp("SliderHandler"), id="zoomSlider", children=[
-                     text("value", at((0.5, 1), (0, 10), (120, 46), (0.5, 0)), "7", size=40, bold=True),
+                     text("value", handed(at((0, 0.5), (-14, 0), (90, 46), (1, 0.5))), "7", size=40, bold=True,
+                          align="MiddleRight"),
                      text("Caption", at((0.5, 0), (0, -8), (150, 40), (0.5, 1)), "SPEED", size=SMALL, color=DIM)])
     pause = button("Pause", at((1, 1), (-30, -30), (96, 96), (1, 1)), "", ROW,
                    [call("pauseMenu", "Pause")], id_="pauseButton", children=[
@@ -1243,39 +1251,12 @@ def pause_panel():
     return window("Pause Panel", (900, 720), kids, id_="pausePanel")
 
 
-# settings switches of the game scene: the saved key is the switch's object name
-SWITCHES = [("ToggleMusic", "Music", {"Audio": True}), ("ToggleHDGraphic", "HD graphics", {"Graphic": True}),
-            ("ToggleVibration", "Vibrate on shots", {"vibrator": True}),
-            (BULLET_CAMERA_KEY, "Bullet camera", {})]
-
-
-def switch(key, label, y, flags):
-    """A settings switch: a label and an on/off pill whose knob slides."""
-    row = node(f"{label} Row", at((0.5, 1), (0, y), (760, 110), (0.5, 1)), children=[
-        text("Label", at((0, 0.5), (0, 0), (460, 90), (0, 0.5)), label, size=LABEL, align="MiddleLeft")])
-    pill = node(key, at((1, 0.5), (0, 0), (210, 100), (1, 0.5)),
-                comp("Image", cid=f"{key}Bg", color=[0.35, 0.33, 0.31, 1], sprite="shape:rounded",
-                     raycastTarget=True),
-                comp("Button", onClick=[call(key, "Switching")]),
-                comp("ToggleController", isOn=True, onColorBg=[0.3, 0.69, 0.31, 1], offColorBg=[0.35, 0.33, 0.31, 1],
-                     toggleBgImage=f"{key}Bg", toggle=key, handle=f"{key}Handle", handleOffset=8,
-                     onIcon=f"{key}On", offIcon=f"{key}Off", speed=1.5, **flags),
-                id=key, children=[
-                    text("On", at((0.5, 0.5), (-46, 0), (96, 64)), "ON", size=SMALL, bold=True, id_=f"{key}On"),
-                    text("Off", at((0.5, 0.5), (46, 0), (96, 64)), "OFF", size=SMALL, bold=True, id_=f"{key}Off"),
-                    image("Handle", at((0.5, 0.5), (0, 0), (84, 84)), [1, 1, 1, 1], "shape:circle",
-                          id_=f"{key}Handle")])
-    row["children"].append(pill)
-    return row
+SETTINGS_PANEL_TEMPLATE = "prefabs/SettingsPanel.json"  # written by scripts/make_settings_panel.py
 
 
 def settings_panel():
-    kids = [title("SETTINGS", size=60)]
-    for i, (key, label, flags) in enumerate(SWITCHES):
-        kids.append(switch(key, label, -130 - i * 124, flags))
-    kids.append(button("Close", at((0.5, 0), (0, 36), (360, 110), (0.5, 0)), "CLOSE", GOLD,
-                       [call("gameSettings", "SetActive", False)]))
-    return window("Game Settings", (1000, 800), kids, id_="gameSettings", shade=0.5)
+    """The player's settings, the same panel as the menu's, over the pause panel."""
+    return {"template": SETTINGS_PANEL_TEMPLATE, "name": "Game Settings", "id": "gameSettings", "active": False}
 
 
 def ui_objects():

@@ -138,8 +138,30 @@ const int kSchedulerPass = Profiler::Id("delayed calls");
 const int kLatePass = Profiler::Id("late update");
 }  // namespace
 
+void Application::SetTargetFrameRate(int fps) {
+  if (fps != targetFrameRate_) pacing_ = false;
+  targetFrameRate_ = fps;
+}
+
+void Application::PaceFrame() {
+  if (config_.headless || targetFrameRate_ <= 0) return;
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_));
+  const auto now = Clock::now();
+  const auto maxLag = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kMaxPacingLag));
+  if (!pacing_ || now - nextFrameDue_ > maxLag) {
+    // The first paced frame, or one so late that catching up would race: count from now.
+    nextFrameDue_ = now;
+    pacing_ = true;
+  }
+  if (nextFrameDue_ > now) std::this_thread::sleep_until(nextFrameDue_);
+  nextFrameDue_ += period;
+}
+
 void Application::Frame() {
+  PaceFrame();
   auto start = std::chrono::steady_clock::now();
+  if (stats_.frames == 0) firstFrameStart_ = start;
   // 1. Main-thread work posted by services, platform events, time.
   DrainPosted();
   ForEachSubsystem([&](Subsystem& s) { s.BeginFrame(); });
@@ -200,13 +222,8 @@ void Application::Frame() {
   stats_.frames += 1;
   stats_.totalMs += ms;
   stats_.worstMs = std::max(stats_.worstMs, ms);
+  stats_.wallSeconds = std::chrono::duration<double>(end - firstFrameStart_).count();
   Profiler::EndFrame(ms);
-
-  if (!config_.headless && targetFrameRate_ > 0) {
-    auto budget = std::chrono::duration<double>(1.0 / targetFrameRate_);
-    auto spent = std::chrono::steady_clock::now() - start;
-    if (spent < budget) std::this_thread::sleep_for(budget - spent);
-  }
 }
 
 long long Application::Run() {

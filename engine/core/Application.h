@@ -35,8 +35,9 @@ struct AppConfig {
 
 struct FrameStats {
   long long frames = 0;
-  double totalMs = 0.0;
+  double totalMs = 0.0;        // the frames' own work, without the wait for the frame cap
   double worstMs = 0.0;
+  double wallSeconds = 0.0;    // wall clock from the first frame's start to the last frame's end
   double meanMs() const { return frames ? totalMs / static_cast<double>(frames) : 0.0; }
 };
 
@@ -75,8 +76,14 @@ class Application {
   void Post(std::function<void()> fn);
   // Wall-clock time source for windowed runs; headless runs use the fixed frame time.
   void SetFrameTimeOverride(float seconds) { config_.frameTime = seconds; }
-  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // Windowed runs wait so that frames start at most this often (< 1: no cap). A frame late by
+  // more than kMaxPacingLag starts the count again instead of hurrying to catch up.
+  void SetTargetFrameRate(int fps);
   int targetFrameRate() const { return targetFrameRate_; }
+  static constexpr double kMaxPacingLag = 0.25;  // [Units: s]
+  // Vertical sync: swaps wait for this many display refreshes (0: none). The presenter applies it.
+  void SetVSyncCount(int count) { vSyncCount_ = count; }
+  int vSyncCount() const { return vSyncCount_; }
 
   void AddSubsystem(std::unique_ptr<Subsystem> s);
   template <class T>
@@ -109,6 +116,8 @@ class Application {
   void MergePending();
   void AdvanceTime();
   void DrainPosted();
+  // Waits until the next frame of the target frame rate is due.
+  void PaceFrame();
 
   AppConfig config_;
   World world_;
@@ -125,6 +134,10 @@ class Application {
   double unscaledTime_ = 0.0;
   double scaledTime_ = 0.0;
   int targetFrameRate_ = -1;
+  int vSyncCount_ = 0;
+  std::chrono::steady_clock::time_point nextFrameDue_;  // when the next frame may start (a cap is set)
+  bool pacing_ = false;                                  // nextFrameDue_ holds a time
+  std::chrono::steady_clock::time_point firstFrameStart_;
   std::chrono::steady_clock::time_point lastFrame_;
   bool firstFrame_ = true;
   FrameStats stats_;

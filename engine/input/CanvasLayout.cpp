@@ -25,6 +25,22 @@ Rect CanvasLayout::Place(const Rect& parent, const RectLayout& l) {
   return {pivotPos.x - size.x * l.pivot.x, pivotPos.y - size.y * l.pivot.y, size.x, size.y};
 }
 
+RectLayout CanvasLayout::Mirrored(const RectLayout& l) {
+  RectLayout m = l;
+  m.anchorMin.x = 1.0f - l.anchorMax.x;
+  m.anchorMax.x = 1.0f - l.anchorMin.x;
+  m.pivot.x = 1.0f - l.pivot.x;
+  m.anchoredPosition.x = -l.anchoredPosition.x;
+  return m;
+}
+
+RectLayout CanvasLayout::Scaled(const RectLayout& l, float scale, bool resize) {
+  RectLayout s = l;
+  s.anchoredPosition = l.anchoredPosition * scale;
+  if (resize) s.sizeDelta = l.sizeDelta * scale;
+  return s;
+}
+
 Rect CanvasLayout::ToScreen(const Rect& r, float s) { return {r.x * s, r.y * s, r.width * s, r.height * s}; }
 
 Vector2 CanvasLayout::ToCanvas(const Vector2& p, float s) { return s > 0.0f ? p / s : p; }

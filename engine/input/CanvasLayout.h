@@ -25,6 +25,11 @@ class CanvasLayout {
                            float referenceHeight = kReferenceHeight, float match = 1.0f);
   // The rectangle of a layout inside its parent (both in the same units).
   static Rect Place(const Rect& parent, const RectLayout& layout);
+  // The same layout seen in a mirror: left and right trade places inside the parent.
+  static RectLayout Mirrored(const RectLayout& layout);
+  // The layout grown or shrunk by `scale` about its anchors: its offset from them, and with
+  // `resize` its size. [Limit: scale > 0]
+  static RectLayout Scaled(const RectLayout& layout, float scale, bool resize);
   // Canvas units to screen pixels and back (the canvas origin is the screen's).
   static Rect ToScreen(const Rect& canvasRect, float scaleFactor);
   static Vector2 ToCanvas(const Vector2& screenPoint, float scaleFactor);

@@ -85,6 +85,9 @@ class InputSystem : public Subsystem {
   void AddControl(TouchControl* c);
   void RemoveControl(TouchControl* c);
   const std::vector<TouchControl*>& controls() const { return controls_; }
+  // The player's layout of the controls (TouchControls::SetLayout checks it).
+  void SetTouchLayout(const TouchLayout& l) { touchLayout_ = l; }
+  const TouchLayout& touchLayout() const { return touchLayout_; }
 
  private:
   struct Level {
@@ -124,6 +127,7 @@ class InputSystem : public Subsystem {
   std::vector<Pointer> pointers_;
   std::function<bool(const Vector2&)> blocker_;
   std::vector<TouchControl*> controls_;
+  TouchLayout touchLayout_;
   std::vector<InputScript*> scripts_;
   std::unique_ptr<InputScript> live_;
   Window* window_ = nullptr;  // whose events feed the input

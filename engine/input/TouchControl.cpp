@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/TouchControls.h"
 
 namespace sl {
 
@@ -23,8 +24,14 @@ float TouchControl::canvasScale() {
 Rect TouchControl::screenRect() const {
   float s = canvasScale();
   Rect canvas{0.0f, 0.0f, static_cast<float>(Input::screenWidth()) / s, static_cast<float>(Input::screenHeight()) / s};
-  RectLayout l{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+  RectLayout l = TouchControls::Arrange({anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}, true);
   return CanvasLayout::ToScreen(CanvasLayout::Place(canvas, l), s);
+}
+
+Color TouchControl::drawColor() const {
+  Color c = color;
+  c.a = Mathf::Min(1.0f, c.a * TouchControls::layout().opacity);
+  return c;
 }
 
 bool TouchControl::HitTest(const Vector2& p) const {

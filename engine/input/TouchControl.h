@@ -22,6 +22,17 @@ struct TouchOutput {
 
 enum class TouchShape { Rectangle, Circle };
 
+// How the player has the on-screen controls: for the left hand (every control and every UI
+// element that follows the hand mirrored left to right), their size and how much they show.
+struct TouchLayout {
+  static constexpr float kMinScale = 0.5f, kMaxScale = 2.0f;      // [Limit] of buttonScale
+  static constexpr float kMinOpacity = 0.0f, kMaxOpacity = 4.0f;  // [Limit] of opacity
+  bool leftHanded = false;
+  float buttonScale = 1.0f;  // controls grow about their anchors, their offsets with them
+  float opacity = 1.0f;      // times each control's own alpha (the result at most 1)
+  bool operator==(const TouchLayout&) const = default;
+};
+
 class TouchControl : public Component {
   SL_OBJECT(TouchControl, Component)
 
@@ -35,8 +46,10 @@ class TouchControl : public Component {
   std::string label;                  // shown on the control
   Color color{1.0f, 1.0f, 1.0f, 0.3f};  // drawn colour (alpha 0 hides it)
 
-  // The control's rectangle on the screen now, in pixels.
+  // The control's rectangle on the screen now, in pixels, as the player's layout puts it.
   Rect screenRect() const;
+  // The colour it is drawn in: its own, with the layout's opacity.
+  Color drawColor() const;
   // Pixels per canvas unit now.
   static float canvasScale();
   bool HitTest(const Vector2& screenPoint) const;

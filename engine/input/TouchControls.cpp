@@ -1,5 +1,6 @@
 #include "engine/input/TouchControls.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -200,6 +201,25 @@ GameObject* TouchControls::CreateFromJson(const std::string& text, const std::st
 std::vector<TouchControl*> TouchControls::All() {
   auto* s = InputSystem::Get();
   return s ? s->controls() : std::vector<TouchControl*>{};
+}
+
+void TouchControls::SetLayout(const TouchLayout& layout) {
+  TouchLayout l = layout;
+  l.buttonScale = Mathf::Clamp(std::isfinite(l.buttonScale) ? l.buttonScale : 1.0f, TouchLayout::kMinScale,
+                               TouchLayout::kMaxScale);
+  l.opacity = Mathf::Clamp(std::isfinite(l.opacity) ? l.opacity : 1.0f, TouchLayout::kMinOpacity, TouchLayout::kMaxOpacity);
+  if (auto* s = InputSystem::Get()) s->SetTouchLayout(l);
+}
+
+TouchLayout TouchControls::layout() {
+  auto* s = InputSystem::Get();
+  return s ? s->touchLayout() : TouchLayout{};
+}
+
+RectLayout TouchControls::Arrange(const RectLayout& authored, bool control) {
+  const TouchLayout l = layout();
+  RectLayout out = l.buttonScale == 1.0f ? authored : CanvasLayout::Scaled(authored, l.buttonScale, control);
+  return l.leftHanded ? CanvasLayout::Mirrored(out) : out;
 }
 
 TouchButton* TouchControls::FindButton(const std::string& buttonName) {

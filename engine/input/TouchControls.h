@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/CanvasLayout.h"
+#include "engine/input/TouchControl.h"
+
 namespace sl {
 
 class GameObject;
 class TouchButton;
-class TouchControl;
 
 class TouchControls {
  public:
@@ -22,6 +24,15 @@ class TouchControls {
   static std::vector<TouchControl*> All();
   // The enabled on-screen button reporting this named button, or nullptr.
   static TouchButton* FindButton(const std::string& buttonName);
+
+  // The player's layout of the controls for the running Application (the authored one without
+  // an Application). Values out of their limits are clamped.
+  static void SetLayout(const TouchLayout& layout);
+  static TouchLayout layout();
+  // The one rule of the player's layout, for a control's rectangle (`control`: it is resized
+  // too) or a UI element that follows the hand (only its offset follows the size): scaled by
+  // the button size about its anchors, then mirrored for the left hand.
+  static RectLayout Arrange(const RectLayout& authored, bool control);
 };
 
 }  // namespace sl

@@ -1,6 +1,7 @@
 #pragma once
 // Shows the drawn frame: swaps the window's buffers at the end of the Render phase (order
-// 1000), after the cameras (0), screen UI (100) and screenshots (900).
+// 1000), after the cameras (0), screen UI (100) and screenshots (900), with the vertical sync
+// the Application asks for.
 #include <memory>
 
 #include "engine/core/Subsystem.h"
@@ -17,6 +18,7 @@ class FramePresenter : public Subsystem {
 
  private:
   std::shared_ptr<Window> window_;
+  int swapInterval_ = -1;  // the vertical sync last handed to the window; -1: none yet
 };
 
 }  // namespace sl

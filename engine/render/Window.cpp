@@ -125,6 +125,8 @@ bool Window::PollEvents() {
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
+bool Window::SetSwapInterval(int refreshes) { return SDL_GL_SetSwapInterval(refreshes) == 0; }
+
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str()); }
 
 }  // namespace sl

@@ -50,6 +50,8 @@ class Window {
   // The window is in the background: it lost the focus or was minimised (an app sent away).
   bool inBackground() const { return lostFocus_ || minimised_; }
   void SwapBuffers();
+  // Swaps wait for this many display refreshes (0: none); false when the driver refuses.
+  bool SetSwapInterval(int refreshes);
   void SetTitle(const std::string& title);
 
  private:

@@ -16,6 +16,8 @@ namespace sl {
 
 namespace {
 
+constexpr int kMaxVSyncCount = 4;  // refreshes a swap may wait for
+
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -179,6 +181,10 @@ int Device::targetFrameRate() const {
   return Application::exists() ? Application::instance().targetFrameRate() : -1;
 }
 
-void Device::SetVSyncCount(int count) { vSyncCount_ = std::clamp(count, 0, 4); }
+void Device::SetVSyncCount(int count) {
+  if (Application::exists()) Application::instance().SetVSyncCount(std::clamp(count, 0, kMaxVSyncCount));
+}
+
+int Device::vSyncCount() const { return Application::exists() ? Application::instance().vSyncCount() : 0; }
 
 }  // namespace sl

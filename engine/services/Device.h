@@ -48,9 +48,9 @@ class Device : public Subsystem {
   // Frames per second the window paces to (< 0: as fast as it can).
   void SetTargetFrameRate(int fps);
   int targetFrameRate() const;
-  // Vertical sync: 0 off, 1 every refresh, 2 every second one. [Limit: 0..4]
+  // Vertical sync of the window's swaps: 0 off, 1 every refresh, 2 every second one. [Limit: 0..4]
   void SetVSyncCount(int count);
-  int vSyncCount() const { return vSyncCount_; }
+  int vSyncCount() const;
 
   void OnQuit() override;
 
@@ -62,7 +62,6 @@ class Device : public Subsystem {
   std::vector<std::string> opened_;
   std::string storePageUrl_ = "https://play.google.com/store/apps/details?id=com.scopeline.sniper";
   std::string language_;
-  int vSyncCount_ = 1;
   void* haptic_ = nullptr;
   bool hapticTried_ = false;
 };

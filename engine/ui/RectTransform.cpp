@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchControls.h"
 #include "engine/ui/Canvas.h"
 
 namespace sl {
@@ -11,7 +12,20 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("pivot", &RectTransform::pivot)
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
-      .Field("sizeDelta", &RectTransform::sizeDelta);
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("handed", &RectTransform::handed);
+}
+
+bool RectTransform::followsHand() const { return handed || gameObject()->GetComponent<TouchControl>() != nullptr; }
+
+bool RectTransform::mirrored() const { return TouchControls::layout().leftHanded && followsHand(); }
+
+RectLayout RectTransform::layout() const {
+  RectLayout l = authoredLayout();
+  if (TouchControls::layout() == TouchLayout{}) return l;
+  bool control = gameObject()->GetComponent<TouchControl>() != nullptr;
+  if (!handed && !control) return l;
+  return TouchControls::Arrange(l, control);
 }
 
 void RectTransform::Set(const Vector2& aMin, const Vector2& aMax, const Vector2& pv, const Vector2& pos,

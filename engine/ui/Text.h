@@ -25,6 +25,9 @@ class Text : public Graphic {
   bool shadow = true;       // a soft dark drop shadow, for light text over the bright town
 
   void SetText(const std::string& t) { text = t; }
+  // The alignment it is drawn with: left and right trade places when its element follows the
+  // hand in the left-handed layout, so a label beside the controls stays beside them.
+  TextAnchor drawAlignment() const;
   // Its size on the screen [Units: pixels].
   float PixelSize(float pixelsPerUnit) const { return Mathf::Max(1.0f, fontSize) * pixelsPerUnit; }
   // The lines as they are drawn in `screen` (pixels), and the box they fill there, which may

@@ -203,9 +203,9 @@ bool UiSystem::OnCanvas(const TouchControl& c) {
 void UiSystem::PaintTouchControl(UiPainter& p, TouchControl* c) {
   if (!c->isActiveAndEnabled() || c->color.a <= 0.0f) return;
   Rect r = c->screenRect();
-  Color fill = c->color;
+  Color fill = c->drawColor();
   if (c->pressed()) fill.a = Mathf::Min(1.0f, fill.a * 1.8f);
-  Color rim{1.0f, 1.0f, 1.0f, Mathf::Min(1.0f, c->color.a * 1.5f)};
+  Color rim{1.0f, 1.0f, 1.0f, Mathf::Min(1.0f, c->drawColor().a * 1.5f)};
   float side = Mathf::Min(r.width, r.height);
   if (c->shape == TouchShape::Circle) {
     p.FillCircle(r.center(), side * 0.5f, fill);
@@ -218,8 +218,9 @@ void UiSystem::PaintTouchControl(UiPainter& p, TouchControl* c) {
     Vector2 v = stick->value();
     p.FillCircle(r.center() + Vector2{v.x * r.width * 0.35f, v.y * r.height * 0.35f}, side * 0.18f, rim);
   }
-  if (!c->label.empty())
-    p.Text(c->label, r, TouchLabelPixels(*c), Color{1, 1, 1, 0.95f}, TextAnchor::MiddleCenter, true, false, true);
+  if (c->label.empty()) return;
+  Color ink{1, 1, 1, Mathf::Min(0.95f, 0.95f * TouchControls::layout().opacity)};
+  p.Text(c->label, r, TouchLabelPixels(*c), ink, TextAnchor::MiddleCenter, true, false, true);
 }
 
 void UiSystem::PaintTouchControls(UiPainter& p) {

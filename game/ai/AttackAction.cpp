@@ -45,7 +45,7 @@ bool AttackAction::CanShoot(StateController* controller) {
     float sqr = muzzle ? (controller->personalTarget - muzzle->position()).sqrMagnitude() : Mathf::Infinity;
     if (sqr > 0.25f) return false;
   }
-  if (controller->variables.startShootTimer < startShootDelay) {
+  if (controller->variables.startShootTimer < startShootDelay * controller->difficulty.reactionTime) {
     controller->variables.startShootTimer += Time::deltaTime;
     return false;
   }
@@ -72,7 +72,7 @@ void AttackAction::CastShot(StateController* controller) {
   EnemyAnimation* anim = controller->enemyAnimation.get();
   Transform* muzzle = anim ? anim->gunMuzzle.get() : nullptr;
   if (!muzzle || !controller->generalStats || controller->personalTarget.IsInfinite()) return;
-  const float e = controller->GunShotErrorRate;
+  const float e = controller->GunShotErrorRate * controller->difficulty.aimError;
   Transform* self = controller->transform();
   Vector3 offset = self->right() * Random::Range(-e, e) + self->up() * Random::Range(-e, e);
   Vector3 dir = ((controller->personalTarget - muzzle->position()).normalized() + offset).normalized();
@@ -106,7 +106,8 @@ void AttackAction::DoShot(StateController* controller, const Vector3& direction,
     }
   if (target && organic) {
     if (HealthManager* h = target->gameObject()->GetComponent<HealthManager>())
-      h->TakeDamage(hitPoint, direction, cs->bulletDamage, target->gameObject()->GetComponent<Collider>(),
+      h->TakeDamage(hitPoint, direction, cs->bulletDamage * controller->difficulty.damage,
+                    target->gameObject()->GetComponent<Collider>(),
                     controller->gameObject());
   }
   if (target && !organic) {

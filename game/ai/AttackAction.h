@@ -1,6 +1,8 @@
 #pragma once
 // Fires bursts at personalTarget once the gun is up and on target, with a spread, tracers,
-// muzzle flashes and surface effects; a hit on the player deals the class's damage.
+// muzzle flashes and surface effects; a hit on the player deals the class's damage. The
+// player's difficulty scales the spread, the start delay and the damage (the soldier's
+// `difficulty`).
 #include "game/ai/Action.h"
 #include "engine/math/Vector3.h"
 

@@ -39,6 +39,8 @@ class CharacterEvent : public Component, public IntroCharacter {
   void defaultposition();
   // The kill camera's cut: face Target every frame while on.
   void FaceTarget(bool on) override { lookat = on; }
+  // The kill camera's quick glance ends: ChangePlayer.
+  void HandBack() override { ChangePlayer(); }
 
   void Start() override;
   void Update() override;

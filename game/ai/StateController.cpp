@@ -88,6 +88,7 @@ void StateController::Awake() {
     perceptionRadius = 0.0f;
   }
   GunShotErrorRate = GameManager::GunShotErrorRate();
+  difficulty = PlayerSettings::CurrentScales();
 }
 
 void StateController::Start() {
@@ -96,6 +97,7 @@ void StateController::Start() {
 
 void StateController::Update() {
   checkedOnLoop = false;
+  difficulty = PlayerSettings::CurrentScales();
   if (!aiActive) return;
   static const int kAiScope = Profiler::Id("ai");
   ProfileScope scope(kAiScope);

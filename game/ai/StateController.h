@@ -11,6 +11,7 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/math/Vector3.h"
 #include "game/ai/EnemyVariables.h"
+#include "game/progress/PlayerSettings.h"
 
 namespace sl {
 class NavMeshAgent;
@@ -65,6 +66,10 @@ class StateController : public Component {
   bool checkedOnLoop = false;                      // blockedSight is this tick's
   bool blockedSight = false;
   float GunShotErrorRate = 0.0f;                   // spread of this soldier's shots
+  // The player's difficulty as it acts on this soldier's stats: its spread, its delay before
+  // the first shot and its damage (all 1 on normal). Read again every frame, so a change of
+  // difficulty applies at once.
+  DifficultyScales difficulty;
 
   // Every soldier's current cover spot by soldier identity; infinite: none.
   static std::unordered_map<int, Vector3>& coverSpot();

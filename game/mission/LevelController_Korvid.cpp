@@ -20,6 +20,7 @@
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/Firebase_Analytics.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/progress/GameManager_Korvid.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/LoadingScreen.h"
@@ -411,6 +412,9 @@ void LevelController_Korvid::StartPanel() {
     go->SetActive(true);
   }
   Firebase_Analytics::SelectContent("LevelStart", "Start " + Str(Mission));
+  // the difficulty the mission is played at, in a second event so that the first stays as it is
+  Firebase_Analytics::SelectContent("Difficulty", "Start " + Str(Mission) + " " +
+                                                      PlayerSettings::DifficultyName(PlayerSettings::GetDifficulty()));
 }
 
 void LevelController_Korvid::buyItem(std::string item) {

@@ -5,7 +5,11 @@
 #include "game/progress/Firebase_Analytics.h"
 #include "game/progress/Firebase_Remote.h"
 #include "game/progress/GameManager_Korvid.h"
+#include "game/progress/SettingChoice.h"
+#include "game/progress/SettingSlider.h"
+#include "game/progress/SettingSwitch.h"
 #include "game/progress/SettingUI.h"
+#include "game/progress/SettingsPanel.h"
 #include "game/progress/Settings.h"
 #include "game/progress/SoundManager.h"
 #include "game/progress/StartupSceneManager.h"
@@ -22,6 +26,10 @@ void RegisterProgressTypes() {
   ContentFieldKinds::RegisterObjectType<Settings>();
   ContentFieldKinds::RegisterObjectType<ToggleController>();
   ContentFieldKinds::RegisterObjectType<SettingUI>();
+  ContentFieldKinds::RegisterObjectType<SettingsPanel>();
+  ContentFieldKinds::RegisterObjectType<SettingSwitch>();
+  ContentFieldKinds::RegisterObjectType<SettingChoice>();
+  ContentFieldKinds::RegisterObjectType<SettingSlider>();
   ContentFieldKinds::RegisterObjectType<SoundManager>();
   ContentFieldKinds::RegisterObjectType<TextLangugae>();
   ContentFieldKinds::RegisterObjectType<GameManager_Korvid>();

@@ -59,7 +59,8 @@ void ToggleController::Update() {
   if (!switching) return;
   if (GameObject* i = onIcon.get()) i->SetActive(true);
   if (GameObject* i = offIcon.get()) i->SetActive(true);
-  const float step = speed * Time::deltaTime;
+  // Real frame time: the switch also finishes in a paused game (the pause panel's settings).
+  const float step = speed * Time::unscaledDeltaTime;
   const Color from = isOn ? onColorBg : offColorBg;
   const Color to = isOn ? offColorBg : onColorBg;
   t += step;

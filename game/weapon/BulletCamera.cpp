@@ -5,8 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "game/links/GameController.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/weapon/BulletTrace.h"
 #include "game/weapon/LevelView.h"
 
@@ -28,7 +28,7 @@ void BulletCamera::Reflect(TypeBuilder<BulletCamera>& t) {
       .Field("maxSeconds", &BulletCamera::maxSeconds);
 }
 
-bool BulletCamera::SwitchedOn() { return PlayerPrefs::GetInt(kSettingKey, 1) == 1; }
+bool BulletCamera::SwitchedOn() { return PlayerSettings::BulletCamera(); }
 
 void BulletCamera::Awake() {
   instance = this;

@@ -3,9 +3,9 @@
 // enemy falls to a rifle shot, it follows that shot's visible bullet from just behind it, with
 // time slowed, to where it strikes, holds there a moment and hands the view back (the
 // end-of-mission cut follows). A kill by anything but the rifle's bullet (a grenade, a barrel,
-// an empty bullet pool) plays nothing. The player switches it off in the settings (the saved
-// switch "ToggleBulletCamera", on unless set to 0). While it plays the physics step shrinks
-// with the time scale, so the bullet moves a little every frame instead of leaping.
+// an empty bullet pool) plays nothing. The player switches it off in the settings
+// (`Setting::BulletCamera`). While it plays the physics step shrinks with the time scale, so the
+// bullet moves a little every frame instead of leaping.
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/math/Vector3.h"
@@ -22,7 +22,6 @@ class BulletCamera : public Component {
   SL_OBJECT(BulletCamera, Component)
 
  public:
-  static constexpr const char* kSettingKey = "ToggleBulletCamera";
   static inline ObjectRef<BulletCamera> instance;  // the scene's, set when created
 
   ObjectRef<Camera> view;         // the camera it drives; off while idle

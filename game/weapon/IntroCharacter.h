@@ -1,6 +1,7 @@
 #pragma once
 // The sniper character the kill camera cuts to, as the camera sees it: while shown reloading it
-// turns to face its target, the player's rifle (CharacterEvent implements it).
+// turns to face its target, the player's rifle, and near the end of the reload it hands the
+// view back (CharacterEvent implements it).
 
 namespace sl::game {
 
@@ -9,6 +10,8 @@ class IntroCharacter {
   virtual ~IntroCharacter() = default;
   // Face the target every frame (true) or stop turning.
   virtual void FaceTarget(bool on) = 0;
+  // Give the view back to the first-person player now, as the end of the reload does.
+  virtual void HandBack() = 0;
 };
 
 }  // namespace sl::game

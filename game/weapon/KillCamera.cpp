@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/links/GameController.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/weapon/AimPart.h"
 #include "game/weapon/FieldOfViewFitter.h"
 #include "game/weapon/LevelControl.h"
@@ -104,15 +105,27 @@ void KillCamera::Reload() {
     if (Camera* gun = rig->GunCamera.get()) gun->gameObject()->SetActive(false);
   }
   LevelView::SetCameraOn(MainCam.get(), true);
+  ++cuts_;
+  if (PlayerSettings::GlanceReloadCut()) StartCoroutine(Glance(cuts_));
+}
+
+Coroutine KillCamera::Glance(int cut) {
+  co_await WaitForSeconds(kGlanceSeconds);
+  if (cut != cuts_) co_return;
+  // The character finishes as a full reload would, so its hand-back event never comes.
+  JumpTo("CoverLo_CoverR2AimR");
+  if (IntroCharacter* character = _CharacterEvent.get()) character->HandBack();
 }
 
 void KillCamera::KillCamEnable(Transform* target) {
+  ++cuts_;
   Dead_bool = true;
   enemy = target;
   MoveTo(1);
 }
 
 void KillCamera::CivilCamEnable(Transform* target) {
+  ++cuts_;
   Civil_bool = true;
   enemy = target;
 }
@@ -140,6 +153,7 @@ void KillCamera::LookEnemy() {}
 
 void KillCamera::Update() {
   if (Player_bool) {
+    ++cuts_;
     SendTarget(Player.get());
     SetBools({{"Reload", false}, {"Dead", false}, {"Weapon", false}});
     SetPartsOn(true, true);

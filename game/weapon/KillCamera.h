@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "game/links/InterfaceRef.h"
 #include "game/weapon/IntroCharacter.h"
 
@@ -31,6 +32,7 @@ class KillCamera : public Component {
   static constexpr float kCycleFieldOfView = 50.0f;  // view while circling enemies [Units: degrees]
   static constexpr float kKillerDelay = 1.5f;        // character first, then the killer [Units: s]
   static constexpr float kDeathPoseDelay = 0.5f;     // until the character freezes [Units: s]
+  static constexpr float kGlanceSeconds = 0.6f;      // a reload cut as a quick glance [Units: s]
 
   // The live one (set before its first frame), or nullptr.
   static KillCamera* instance();
@@ -58,7 +60,9 @@ class KillCamera : public Component {
 
   // The player starts the mission from the opening view (bound to a control).
   void StartGame();
-  // Cut to the sniper character reloading; its CharacterEvent.ChangePlayer hands back.
+  // Cut to the sniper character reloading; its CharacterEvent.ChangePlayer hands back. With the
+  // player's quick-glance setting the view comes back after kGlanceSeconds instead, and the
+  // character goes on aiming from cover.
   void Reload();
   // The player died; target is the killer's hips.
   void KillCamEnable(Transform* target);
@@ -86,6 +90,9 @@ class KillCamera : public Component {
   void MoveTo(size_t station);
   void PlayAudio(size_t i, bool play);
   void CycleEnemies();
+  // Ends a reload cut after the glance unless another cut came since.
+  Coroutine Glance(int cut);
+  int cuts_ = 0;  // cuts begun so far: a glance ends only its own
 };
 
 }  // namespace sl::game

@@ -6,8 +6,10 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "game/links/GameController.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/weapon/LevelView.h"
 #include "game/weapon/SniperScriptLPFP.h"
 
@@ -24,7 +26,7 @@ void MouseLookClamp::Init(Transform* character, Transform* camera, SniperScriptL
 
 void MouseLookClamp::LookRotation(Transform* character, Transform* camera) {
   float yRot = Input::GetAxis("Mouse X") * XSensitivity;
-  float xRot = Input::GetAxis("Mouse Y") * YSensitivity;
+  float xRot = Input::GetAxis("Mouse Y") * YSensitivity * (PlayerSettings::InvertLook() ? -1.0f : 1.0f);
   m_CharacterTargetRot = m_CharacterTargetRot * Quaternion::Euler(0.0f, yRot, 0.0f);
   m_CameraTargetRot = m_CameraTargetRot * Quaternion::Euler(-xRot, 0.0f, 0.0f);
   if (clampVerticalRotation) m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot);
@@ -44,13 +46,25 @@ void MouseLookClamp::LookRotation(Transform* character, Transform* camera) {
 
   if (SniperScriptLPFP* gm = GunManager.get()) {
     if (gm->isAiming) {
-      XSensitivity = AimOff;
-      YSensitivity = AimOff;
+      const Camera* view = gm->CCTVCamera ? gm->gunCamera.get() : gm->MainCamera.get();
+      const float zoom = view ? ZoomScale(view->fieldOfView, gm->aimFOV) : 1.0f;
+      const float scope = AimOff * (PlayerSettings::ScopeSensitivity() / PlayerSettings::kDefaultScopeSensitivity) * zoom;
+      XSensitivity = scope;
+      YSensitivity = scope;
     } else {
-      XSensitivity = AimOn;
-      YSensitivity = AimOn * 0.5f;
+      const float hip = AimOn * (PlayerSettings::HipSensitivity() / PlayerSettings::kDefaultHipSensitivity);
+      XSensitivity = hip;
+      YSensitivity = hip * 0.5f;
     }
   }
+}
+
+float MouseLookClamp::ZoomScale(float fovDegrees, float scopeFovDegrees) {
+  constexpr float kMaxFov = 179.0f;  // a view narrower than a half turn [Units: degrees]
+  if (!(fovDegrees > 0.0f && fovDegrees < kMaxFov) || !(scopeFovDegrees > 0.0f && scopeFovDegrees < kMaxFov))
+    return 1.0f;
+  if (fovDegrees == scopeFovDegrees) return 1.0f;
+  return std::tan(0.5f * Mathf::Deg2Rad * fovDegrees) / std::tan(0.5f * Mathf::Deg2Rad * scopeFovDegrees);
 }
 
 namespace {

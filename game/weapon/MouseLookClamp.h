@@ -1,7 +1,10 @@
 #pragma once
-// The rifle's first-person look: "Mouse X" turns the body, "Mouse Y" tilts the camera pivot,
-// both clamped and optionally smoothed; the sensitivity drops while the scope is up (taking
-// effect on the next frame). A plain record owned by the rifle, not a component.
+// The rifle's first-person look: "Mouse X" turns the body, "Mouse Y" tilts the camera pivot
+// (the other way with the player's inverted look), both clamped and optionally smoothed; the
+// sensitivity drops while the scope is up (taking effect on the next frame). The player's look
+// settings scale the two sensitivities, and through the scope the sensitivity follows the zoom,
+// so that a drag moves the reticle by the same share of the view at every field of view. A
+// plain record owned by the rifle, not a component.
 #include "engine/core/ObjectRef.h"
 #include "engine/math/Quaternion.h"
 
@@ -38,6 +41,9 @@ class MouseLookClamp {
   void Init(Transform* character, Transform* camera, SniperScriptLPFP* gm);
   // One frame of look input.
   void LookRotation(Transform* character, Transform* camera);
+  // How much a look turn must shrink at a field of view to move the view by the same share as
+  // at the scope's own: 1 at scopeFov, less zoomed in, more zoomed out. [Units: degrees in]
+  static float ZoomScale(float fovDegrees, float scopeFovDegrees);
   // Clamps the angle a rotation makes about its X (or Y) axis; the result is not normalised.
   Quaternion ClampRotationAroundXAxis(Quaternion q) const;
   Quaternion ClampRotationAroundYAxis(Quaternion q) const;

@@ -9,6 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchButton.h"
+#include "engine/input/TouchControls.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/links/GameController.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/weapon/BulletPoll.h"
 #include "game/weapon/KillCamera.h"
 #include "game/weapon/LevelControl.h"
@@ -166,6 +169,7 @@ void SniperScriptLPFP::Update() {
 
   mouseLook.LookRotation(Parrent.get(), Child.get());
 
+  ApplyAimMode();
   Image* ring = readinessRing();
   if (ring && ring->fillAmount <= 1.0f) ring->fillAmount += Time::deltaTime;
 
@@ -240,6 +244,12 @@ void SniperScriptLPFP::Update() {
   if (a) a->SetBool("Walk", moving && !isRunning);
   isRunning = Input::GetKey(KeyCode::W) && Input::GetKey(KeyCode::LeftShift);
   if (a) a->SetBool("Run", isRunning);
+}
+
+void SniperScriptLPFP::ApplyAimMode() {
+  const bool toggle = PlayerSettings::AimToggle();
+  if (TouchButton* aim = TouchControls::FindButton("Fire2"); aim && aim->toggleModeOn() != toggle)
+    aim->SetToggleMode(toggle);
 }
 
 void SniperScriptLPFP::Aim(float now) {

@@ -130,6 +130,8 @@ class SniperScriptLPFP : public Component {
 
  private:
   void Aim(float now);
+  // The AIM button ("Fire2") latches on a tap when the player chose toggle aim, else acts while held.
+  static void ApplyAimMode();
   void Fire(float now);
   void PlaySound(AudioSource* source, const std::shared_ptr<AudioClip>& clip);
   void PlayState(const std::string& state);

@@ -299,3 +299,85 @@ TEST(TouchControls, BadLayoutIsRefusedWithTheControlNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+struct PlayerLayout {
+  int width, height;
+  float buttonScale;
+};
+
+}  // namespace
+
+TEST(TouchControls, TheLeftHandedLayoutIsTheMirrorOfTheRightHandedOne) {
+  Paths::SetContentDir(SCOPELINE_CONTENT_DIR);
+  const std::vector<PlayerLayout> cases = {{1280, 720, 1.0f}, {1600, 720, 1.0f}, {2340, 1080, 1.0f},
+                                           {1280, 720, 0.85f}, {1600, 720, 1.2f}, {2340, 1080, 1.2f}};
+  for (const PlayerLayout& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " size " + std::to_string(c.buttonScale));
+    Application app;
+    Input::SetScreenSize(c.width, c.height);
+    std::string error;
+    GameObject* root = TouchControls::Create("input/touch_controls.json", error);
+    ASSERT_NE(root, nullptr) << error;
+    TouchControls::SetLayout({false, c.buttonScale, 1.0f});
+    std::vector<Rect> right;
+    for (TouchControl* t : TouchControls::All()) right.push_back(t->screenRect());
+    TouchControls::SetLayout({true, c.buttonScale, 1.0f});
+    const std::vector<TouchControl*> controls = TouchControls::All();
+    const float W = static_cast<float>(c.width), H = static_cast<float>(c.height);
+    for (size_t i = 0; i < controls.size(); ++i) {
+      SCOPED_TRACE(controls[i]->gameObject()->name());
+      Rect r = controls[i]->screenRect();
+      EXPECT_NEAR(r.x, W - right[i].xMax(), 1e-2f);
+      EXPECT_NEAR(r.y, right[i].y, 1e-2f);
+      EXPECT_NEAR(r.width, right[i].width, 1e-2f);
+      EXPECT_GE(r.x, 0.0f);
+      EXPECT_GE(r.y, 0.0f);
+      EXPECT_LE(r.xMax(), W + 1e-2f);
+      EXPECT_LE(r.yMax(), H + 1e-2f);
+      if (dynamic_cast<TouchDragArea*>(controls[i])) continue;
+      // Buttons under the left thumb, clear of each other and of the look drag, now on the right.
+      EXPECT_LT(r.center().x, W * 0.5f);
+      for (size_t j = 0; j < controls.size(); ++j) {
+        if (j == i) continue;
+        EXPECT_FALSE(Overlap(r, controls[j]->screenRect())) << controls[j]->gameObject()->name();
+      }
+    }
+  }
+}
+
+TEST(TouchControls, TheLayoutTakesTouchesWhereItDrawsAndSizesFromTheCorner) {
+  Application app;
+  Input::SetScreenSize(1920, 1080);
+  TouchButton* fire = MakeButton("Fire1", KeyCode::None, false);  // 200 x 200, 100 in from the bottom right
+  TouchControls::SetLayout({true, 1.5f, 1.0f});
+  Rect r = fire->screenRect();
+  EXPECT_NEAR(r.x, 150.0f, 1e-2f);
+  EXPECT_NEAR(r.y, 150.0f, 1e-2f);
+  EXPECT_NEAR(r.width, 300.0f, 1e-2f);
+  InputScript s;
+  s.Now().TouchDown(1, {300.0f, 300.0f});
+  s.Play();
+  app.RunFrames(2);
+  EXPECT_TRUE(Input::GetButton("Fire1")) << "a touch where the mirrored button is";
+}
+
+TEST(TouchControls, OpacityScalesEachControlsOwnAlphaUpToOpaque) {
+  Application app;
+  TouchButton* b = MakeButton("Fire1", KeyCode::None, false);
+  b->color = {1.0f, 0.5f, 0.5f, 0.4f};
+  const struct {
+    float opacity, alpha;
+  } cases[] = {{1.0f, 0.4f}, {0.5f, 0.2f}, {2.0f, 0.8f}, {4.0f, 1.0f}, {9.0f, 1.0f}, {-1.0f, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opacity);
+    TouchControls::SetLayout({false, 1.0f, c.opacity});
+    EXPECT_NEAR(b->drawColor().a, c.alpha, 1e-5f);
+    EXPECT_EQ(b->drawColor().r, 1.0f);
+  }
+}

@@ -5,7 +5,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchButton.h"
+#include "engine/input/TouchControls.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace sl;
@@ -113,3 +116,37 @@ TEST(CanvasLayout, WorldCanvasIsDrawnWhereTheProjectionPutsItsPivot) {
 }
 
 }  // namespace
+
+TEST(CanvasLayout, ElementsThatFollowTheHandTakeThePlayersLayout) {
+  Application app;
+  Input::SetScreenSize(1920, 1080);
+  Canvas* c = MakeCanvas();
+  // The ammunition beside the fire button, the fire button itself, and the balances.
+  RectTransform* ammo = MakeElement("Ammo", c, {1, 0}, {1, 0}, {1, 0}, {-560, 40}, {360, 70});
+  ammo->handed = true;
+  RectTransform* fire = MakeElement("Fire", c, {1, 0}, {1, 0}, {1, 0}, {-90, 90}, {240, 240});
+  fire->gameObject()->AddComponent<TouchButton>()->sizeDelta = {240, 240};
+  RectTransform* balances = MakeElement("Balances", c, {1, 1}, {1, 1}, {1, 1}, {-30, -30}, {600, 70});
+  Text* ammoText = ammo->gameObject()->AddComponent<Text>();
+  ammoText->alignment = TextAnchor::LowerRight;
+  Text* balanceText = balances->gameObject()->AddComponent<Text>();
+  balanceText->alignment = TextAnchor::MiddleRight;
+  const Rect ammoRight = ammo->screenRect(), fireRight = fire->screenRect(), balancesRight = balances->screenRect();
+
+  TouchControls::SetLayout({true, 1.25f, 1.0f});
+  Rect a = ammo->screenRect();
+  EXPECT_NEAR(a.x, 700.0f, 1e-2f) << "its offset grows with the buttons and turns to the left edge";
+  EXPECT_NEAR(a.y, 50.0f, 1e-2f);
+  EXPECT_NEAR(a.width, 360.0f, 1e-2f) << "a label keeps its size";
+  Rect f = fire->screenRect();
+  EXPECT_NEAR(f.x, 112.5f, 1e-2f);
+  EXPECT_NEAR(f.width, 300.0f, 1e-2f) << "a control's element grows with it";
+  EXPECT_EQ(balances->screenRect(), balancesRight) << "what does not follow the hand stays";
+  EXPECT_EQ(ammoText->drawAlignment(), TextAnchor::LowerLeft) << "a label beside the buttons reads from their side";
+  EXPECT_EQ(balanceText->drawAlignment(), TextAnchor::MiddleRight);
+
+  TouchControls::SetLayout({});
+  EXPECT_EQ(ammoText->drawAlignment(), TextAnchor::LowerRight);
+  EXPECT_EQ(ammo->screenRect(), ammoRight);
+  EXPECT_EQ(fire->screenRect(), fireRight);
+}

@@ -6,6 +6,7 @@
 #include "game/ai/AttackAction.h"
 #include "game/ai/FindCoverAction.h"
 #include "game/ai/TakeCoverAction.h"
+#include "game/progress/PlayerSettings.h"
 
 namespace sl::aitest {
 namespace {
@@ -174,6 +175,71 @@ TEST_F(Combat, ASpotNearAnotherSoldiersIsRefusedAndTheSoldierStays) {
   EXPECT_TRUE(soldier->CoverSpot().IsInfinite());
   EXPECT_EQ(soldier->coverHash, -1);
   EXPECT_LT(Vector3::Distance(soldier->nav->destination(), soldier->transform()->position()), 0.3f);
+}
+
+
+// The difficulty reaches the soldiers through their own stats: set it, and the next frame's
+// soldiers shoot with its spread, start delay and damage.
+void PlayAt(Application& app, Difficulty d) {
+  PlayerSettings::Set(Setting::Difficulty, static_cast<float>(d));
+  app.RunFrames(1);
+}
+
+TEST_F(Combat, HardRaisesTheSoldiersHitRateAndEasyLowersIt) {
+  Player({0, 0, 40});
+  StateController* soldier = Soldier({0, 0, 0});
+  soldier->bullets = 1000;
+  const Vector3 target = player->transform()->position();
+  constexpr int kShots = 200;
+  auto hits = [&](Difficulty d, uint64_t seed) {
+    PlayAt(app, d);
+    soldier->GunShotErrorRate = 0.02f;
+    Random::InitState(seed);
+    playerHealth->health = 1e9f;
+    int before = playerHealth->hits;
+    AttackAction attack;
+    for (int i = 0; i < kShots; ++i) {
+      soldier->personalTarget = target;
+      attack.CastShot(soldier);
+    }
+    return playerHealth->hits - before;
+  };
+  for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    const int easy = hits(Difficulty::Easy, seed), normal = hits(Difficulty::Normal, seed),
+              hard = hits(Difficulty::Hard, seed);
+    EXPECT_LT(easy, normal);
+    EXPECT_LT(normal, hard);
+  }
+}
+
+TEST_F(Combat, TheDifficultyScalesTheStartDelayAndTheDamageOfAHit) {
+  Player({0, 0, 15});
+  StateController* soldier = Soldier({0, 0, 0});
+  soldier->bullets = 20;
+  struct Case {
+    Difficulty difficulty;
+    int framesBeforeTheFirstShot;  // of 0.05 s
+    float damage;                  // of the class's 5
+  } cases[] = {{Difficulty::Easy, 6, 3.5f}, {Difficulty::Normal, 4, 5.0f}, {Difficulty::Hard, 3, 7.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(PlayerSettings::DifficultyName(c.difficulty));
+    PlayAt(app, c.difficulty);
+    AttackAction attack;
+    soldier->SetAiming(true);
+    soldier->enemyAnimation->currentAimAngleGap = 0.0f;
+    soldier->personalTarget = player->transform()->position();
+    soldier->variables.startShootTimer = 0.0f;
+    Time::deltaTime = 0.05f;
+    int tries = 0;
+    while (!attack.CanShoot(soldier) && tries < 100) ++tries;
+    EXPECT_EQ(tries, c.framesBeforeTheFirstShot);
+
+    soldier->GunShotErrorRate = 0.0f;
+    const float before = playerHealth->health;
+    attack.CastShot(soldier);
+    EXPECT_FLOAT_EQ(before - playerHealth->health, c.damage);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/progress/PlayerData.h"
+#include "game/progress/PlayerSettings.h"
 #include "tests/game/mission/MissionFixture.h"
 
 namespace sl::game::test {
@@ -118,7 +119,24 @@ TEST_F(MissionHudTest, StartPanelFillsTheMissionsObjectiveLines) {
   EXPECT_EQ(idle(5)->additionalText->text, "hint 5");
   for (int k : {0, 2, 5}) EXPECT_TRUE(lc->MissionUIStart[k].MissionUi->activeSelf()) << k;
   for (int k : {1, 3, 4, 6}) EXPECT_FALSE(lc->MissionUIStart[k].MissionUi->activeSelf()) << k;
-  EXPECT_EQ(AnalyticsItems().back(), "Start 5");
+}
+
+TEST_F(MissionHudTest, EachMissionStartIsRecordedWithItsDifficulty) {
+  BeginAndSpawn(5);
+  const struct {
+    float difficulty;
+    const char* item;
+  } cases[] = {{1, "Start 5 Normal"}, {0, "Start 5 Easy"}, {2, "Start 5 Hard"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    PlayerSettings::Set(Setting::Difficulty, c.difficulty);
+    lc->StartPanel();
+    AnalyticsSystem::Get().Flush();
+    std::vector<sl::test::SelectContent> events = sl::test::ReadSelectContent(analyticsFile);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], (sl::test::SelectContent{"LevelStart", "Start 5"}));
+    EXPECT_EQ(events.back(), (sl::test::SelectContent{"Difficulty", c.item}));
+  }
 }
 
 TEST_F(MissionHudTest, AMissionThatPlacedNoEnemyFailsAtItsStartSayingItCouldNotStart) {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/services/Device.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -137,6 +138,17 @@ TEST_F(SwitchTest, TogglingAnimatesStoresAndApplies) {
 
   Relaunch();
   EXPECT_FALSE(MakeSwitch("ToggleMusic", true)->isOn);
+}
+
+TEST_F(SwitchTest, ASwitchTappedInAPausedGameStillFinishesAndStores) {
+  ToggleController* sw = MakeSwitch("ToggleHDGraphic", true);
+  Time::timeScale = 0.0f;
+  sw->Switching();
+  app->RunFrames(16);
+  Time::timeScale = 1.0f;
+  EXPECT_FALSE(sw->switching);
+  EXPECT_FALSE(sw->isOn);
+  EXPECT_EQ(PlayerPrefs::GetInt("ToggleHDGraphic", -1), 0);
 }
 
 TEST_F(SwitchTest, VibrationSwitchSetsThePlayersFlag) {

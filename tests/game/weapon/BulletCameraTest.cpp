@@ -2,7 +2,7 @@
 // motion, to where it strikes, and hands the view back; switched off, or for a kill without a
 // bullet, it shows nothing.
 #include "WeaponFixture.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/weapon/BulletCamera.h"
 #include "game/weapon/BulletTrace.h"
 
@@ -90,14 +90,14 @@ TEST_F(BulletCameraTest, TheFinalShotsBulletIsFollowedInSlowMotionToWhereItStrik
 TEST_F(BulletCameraTest, SwitchedOffOrWithoutABulletItShowsNothing) {
   Rig r = MakeRig();
   app->RunFor(0.6f);
-  PlayerPrefs::SetInt(BulletCamera::kSettingKey, 0);
+  PlayerSettings::Set(Setting::BulletCamera, 0.0f);
   Fire();
   EXPECT_FALSE(enemy->played);
   EXPECT_FALSE(camera->enabled());
   EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
 
   // Asked in a frame no bullet leaves the rifle (a grenade's kill, an empty pool).
-  PlayerPrefs::SetInt(BulletCamera::kSettingKey, 1);
+  PlayerSettings::Set(Setting::BulletCamera, 1.0f);
   ASSERT_TRUE(cam->Play());
   app->Frame();
   EXPECT_FALSE(cam->playing());

@@ -17,6 +17,7 @@
 #include "game/shop/StoreBadge.h"
 #include "game/shop/StoreModel.h"
 #include "game/weapon/FieldOfViewFitter.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/weapon/KillCamera.h"
 #include "game/weapon/LookAtFollower.h"
 
@@ -328,6 +329,43 @@ TEST_F(KillCameraTest, AReloadCutsToTheCharacterAndItsEventHandsTheViewBack) {
   EXPECT_TRUE(HudShown());
   EXPECT_EQ(player->layer(), 11);
   EXPECT_FALSE(characterEvent->lookat);
+}
+
+TEST_F(KillCameraTest, AsAQuickGlanceTheReloadCutHandsBackEarlyAndOnlyOnce) {
+  PlayerSettings::Set(Setting::ReloadCut, PlayerSettings::kGlanceReloadCut);
+  Begin();
+  kc->StartGame();
+  app->Frame();
+  player->SetLayer(2);
+  LogCapture log;
+  kc->Reload();
+  app->Frame();
+  EXPECT_EQ(SniperState(), "CoverLo_ReloadL");
+  app->RunFor(KillCamera::kGlanceSeconds - 0.1f);
+  EXPECT_TRUE(killCamera->enabled()) << "still glancing";
+  app->RunFor(0.15f);
+  EXPECT_FALSE(killCamera->enabled());
+  EXPECT_TRUE(playerCamera->enabled());
+  EXPECT_TRUE(HudShown());
+  EXPECT_EQ(player->layer(), 11);
+  EXPECT_EQ(SniperState(), "CoverLo_CoverR2AimR") << "the character goes on aiming from cover";
+  // The reload's own hand-back never comes on top.
+  app->RunFor(3.0f);
+  EXPECT_EQ(log.Count("Event"), 1);
+}
+
+TEST_F(KillCameraTest, AGlanceLeavesACutThatCameAfterIt) {
+  PlayerSettings::Set(Setting::ReloadCut, PlayerSettings::kGlanceReloadCut);
+  Begin();
+  kc->StartGame();
+  app->Frame();
+  kc->Reload();
+  app->RunFor(0.2f);
+  kc->Player_bool = true;  // the mission ends during the glance
+  app->RunFor(1.0f);
+  EXPECT_TRUE(killCamera->enabled()) << "the mission-end view stays";
+  EXPECT_EQ(SniperState(), "CoverLo_CoverR2AimR");
+  EXPECT_FALSE(HudShown());
 }
 
 TEST_F(KillCameraTest, StartingTheMissionHandsTheLastViewTargetToThePlayersAim) {

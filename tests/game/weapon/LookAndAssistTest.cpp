@@ -8,6 +8,7 @@
 #include "game/weapon/AutoTarget.h"
 #include "game/weapon/FastShot_Dynamic.h"
 #include "game/weapon/FastShot_Static.h"
+#include "game/progress/PlayerSettings.h"
 
 namespace sl::game::test {
 namespace {
@@ -74,13 +75,83 @@ TEST_F(LookTest, SensitivityDropsThroughTheScopeOneFrameLate) {
   EXPECT_NEAR(yaw() - before, 7.0f, 1e-2f);
   EXPECT_FLOAT_EQ(look.XSensitivity, 0.7f);
   before = yaw();
+  // While the scope zooms in, the sensitivity follows the view it zooms through (as the frame
+  // before left it).
+  const float zooming = 0.3f * MouseLookClamp::ZoomScale(rig.main->fieldOfView, rig.rifle->aimFOV);
+  EXPECT_GT(rig.main->fieldOfView, rig.rifle->aimFOV + 1.0f);
   app->Frame();
   EXPECT_NEAR(yaw() - before, 7.0f, 1e-2f);
-  EXPECT_FLOAT_EQ(look.XSensitivity, 0.3f);
-  EXPECT_FLOAT_EQ(look.YSensitivity, 0.3f);
+  EXPECT_FLOAT_EQ(look.XSensitivity, zooming);
+  EXPECT_FLOAT_EQ(look.YSensitivity, zooming);
+  before = yaw();
+  app->Frame();
+  EXPECT_NEAR(yaw() - before, 10.0f * zooming, 1e-2f);
+  // At the scope's own zoom it is the scope's 0.3.
+  app->RunFrames(120);
+  EXPECT_NEAR(rig.main->fieldOfView, rig.rifle->aimFOV, 1e-4f);
+  EXPECT_NEAR(look.XSensitivity, 0.3f, 1e-5f);
+  EXPECT_NEAR(look.YSensitivity, 0.3f, 1e-5f);
   before = yaw();
   app->Frame();
   EXPECT_NEAR(yaw() - before, 3.0f, 1e-2f);
+}
+
+TEST_F(LookTest, TheScopeLookMovesTheSameShareOfTheViewAtEveryZoom) {
+  struct Case {
+    float fov, scopeFov, scale;
+  } cases[] = {{20, 20, 1.0f}, {40, 20, 2.0642f}, {10, 20, 0.4962f}, {60, 30, 2.1547f},
+               {0, 20, 1.0f},  {200, 20, 1.0f},   {20, -5, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fov) + " through " + std::to_string(c.scopeFov));
+    EXPECT_NEAR(MouseLookClamp::ZoomScale(c.fov, c.scopeFov), c.scale, 1e-3f);
+  }
+  // One axis unit turns the view by the same share of its width, whatever the zoom.
+  auto share = [](float fov) {
+    float turn = 0.3f * MouseLookClamp::ZoomScale(fov, 20.0f);
+    return std::tan(0.5f * Mathf::Deg2Rad * turn) / std::tan(0.5f * Mathf::Deg2Rad * fov);
+  };
+  for (float fov : {12.0f, 20.0f, 28.0f, 40.0f}) EXPECT_NEAR(share(fov), share(20.0f), share(20.0f) * 0.01f) << fov;
+}
+
+TEST_F(LookTest, ThePlayersSensitivitiesSetTheLookFromTheHipAndInTheScope) {
+  PlayerSettings::Set(Setting::LookHip, 1.4f);
+  PlayerSettings::Set(Setting::LookScope, 0.15f);
+  Rig rig = MakeRig();
+  InputScript::Live().SetAxis("Mouse X", 10.0f);
+  app->RunFrames(2);
+  const MouseLookClamp& look = rig.rifle->mouseLook;
+  EXPECT_FLOAT_EQ(look.XSensitivity, 1.4f);
+  EXPECT_FLOAT_EQ(look.YSensitivity, 0.7f);
+  PressButton("Fire2");
+  app->RunFrames(150);
+  EXPECT_NEAR(look.XSensitivity, 0.15f, 1e-5f);
+  EXPECT_NEAR(look.YSensitivity, 0.15f, 1e-5f);
+  // A change applies at once, without a new mission.
+  PlayerSettings::Set(Setting::LookScope, 0.6f);
+  app->RunFrames(1);
+  EXPECT_NEAR(look.XSensitivity, 0.6f, 1e-5f);
+}
+
+TEST_F(LookTest, InvertFlipsOnlyTheVerticalLook) {
+  struct Case {
+    bool invert;
+    float axisX, axisY;
+    float yawSign, pitchSign;
+  } cases[] = {{false, 10, 10, 1, 1}, {true, 10, 10, 1, -1}, {true, -10, -10, -1, 1}, {true, 10, 0, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.invert ? "inverted " : "") + std::to_string(c.axisX) + ", " + std::to_string(c.axisY));
+    PlayerSettings::Set(Setting::InvertLook, c.invert ? 1.0f : 0.0f);
+    Rig rig = MakeRig();
+    app->RunFrames(2);
+    InputScript::Live().SetAxis("Mouse X", c.axisX).SetAxis("Mouse Y", c.axisY);
+    app->RunFrames(1);
+    InputScript::Live().SetAxis("Mouse X", 0.0f).SetAxis("Mouse Y", 0.0f);
+    app->RunFrames(1);
+    // From the hip: 0.7 degrees a unit across, 0.35 up and down.
+    EXPECT_NEAR(Mathf::DeltaAngle(0.0f, rig.body->transform()->localEulerAngles().y), c.yawSign * 7.0f, 1e-2f);
+    EXPECT_NEAR(PitchOf(rig.pivot), c.pitchSign * 3.5f, 1e-2f);
+    Object::DestroyImmediate(rig.body);
+  }
 }
 
 struct FastShotCase {

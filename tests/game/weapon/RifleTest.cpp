@@ -2,6 +2,8 @@
 // grenades and the time-scale keys.
 #include "LevelStandIns.h"
 #include "WeaponFixture.h"
+#include "engine/input/TouchButton.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/weapon/KillCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -81,6 +83,45 @@ TEST_F(RifleTest, TheScopeStaysUpThroughAShortReleaseWithoutAGap) {
   EXPECT_TRUE(rig.crossHair->enabled());
   EXPECT_FALSE(rig.scope->gameObject()->activeSelf());
   EXPECT_TRUE(rig.gun->enabled());
+}
+
+TEST_F(RifleTest, TheAimButtonActsWhileHeldOrLatchesWithToggleAim) {
+  TouchButton* aim = GameObject::Create("Aim")->AddComponent<TouchButton>();
+  aim->buttonName = "Fire2";
+  aim->anchorMin = aim->anchorMax = aim->pivot = {1.0f, 0.0f};
+  aim->anchoredPosition = {-120.0f, 370.0f};
+  aim->sizeDelta = {180.0f, 180.0f};
+  const Vector2 at = aim->screenRect().center();
+  auto tap = [&] {
+    InputScript::Live().Now().TapAt(1, at);
+    app->RunFrames(4);
+  };
+  struct Case {
+    bool toggle;
+    bool aimingAfterATap, aimingAfterTheNextTap;
+  } cases[] = {{false, false, false}, {true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toggle ? "toggle aim" : "hold to aim");
+    PlayerSettings::Set(Setting::AimToggle, c.toggle ? 1.0f : 0.0f);
+    app->RunFrames(1);
+    EXPECT_EQ(aim->toggleModeOn(), c.toggle);
+    tap();
+    app->RunFor(0.5f);  // past the scope's release delay
+    EXPECT_EQ(rig.rifle->isAiming, c.aimingAfterATap);
+    tap();
+    app->RunFor(0.5f);
+    EXPECT_EQ(rig.rifle->isAiming, c.aimingAfterTheNextTap);
+  }
+  // Switching back to hold lets go of a latched button.
+  PlayerSettings::Set(Setting::AimToggle, 1.0f);
+  app->RunFrames(1);
+  tap();
+  ASSERT_TRUE(aim->latched());
+  PlayerSettings::Set(Setting::AimToggle, 0.0f);
+  app->RunFrames(1);
+  EXPECT_FALSE(aim->latched());
+  app->RunFor(0.5f);
+  EXPECT_FALSE(rig.rifle->isAiming);
 }
 
 TEST_F(RifleTest, CctvAimZoomsOnlyTheWeaponCamera) {

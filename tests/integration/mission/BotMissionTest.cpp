@@ -19,12 +19,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchButton.h"
+#include "engine/input/TouchControls.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/Boot.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/MissionRunner.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionState.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/weapon/KillCamera.h"
 #include "game/weapon/SniperScriptLPFP.h"
@@ -126,6 +130,27 @@ TEST_F(BotMissionTest, PlaysMissionOneFromAFreshStartToTheClaimAndTheNextMission
   for (const std::string& item : items)
     if (next < story.size() && item == story[next]) ++next;
   EXPECT_EQ(next, story.size()) << "found " << next << " of the four events in order among " << items.size();
+}
+
+TEST_F(BotMissionTest, WithTheLeftHandedLayoutItWinsMissionOneTappingWhereTheButtonsAreNow) {
+  PlayerSettings::Set(Setting::LeftHanded, 1.0f);
+  Start(0.8f, 1, 1);
+  // Where the bot's fingers held the aim and fire buttons down, as a share of the screen width.
+  float aimAt = -1.0f, fireAt = -1.0f;
+  for (int f = 0; f < 60 * 420 && !book->done(); ++f) {
+    app->Frame();
+    const float w = static_cast<float>(Input::screenWidth());
+    if (TouchButton* aim = TouchControls::FindButton("Fire2"); aim && aim->pressed())
+      aimAt = aim->screenRect().center().x / w;
+    if (TouchButton* fire = TouchControls::FindButton("Fire1"); fire && fire->pointerCount() > 0)
+      fireAt = fire->screenRect().center().x / w;
+  }
+  ASSERT_TRUE(book->done()) << "phase " << AutoPlayer::PhaseName(bot->phase());
+  EXPECT_EQ(book->records()[0].result, "completed") << "shots " << bot->shotsFired();
+  EXPECT_GT(aimAt, 0.0f) << "the aim button was held";
+  EXPECT_LT(aimAt, 0.25f) << "under the left thumb";
+  EXPECT_GT(fireAt, 0.0f) << "the fire button was pressed";
+  EXPECT_LT(fireAt, 0.25f);
 }
 
 TEST_F(BotMissionTest, AtSkillZeroItLosesTheTimedMissionAndRestarts) {

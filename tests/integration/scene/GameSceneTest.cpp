@@ -14,6 +14,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -43,6 +44,7 @@
 #include "game/mission/SimplePlayerHealth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/PlayerData.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/weapon/AutoTarget.h"
 #include "game/weapon/HitCheck.h"
 #include "game/weapon/KillCamera.h"
@@ -467,6 +469,42 @@ TEST_F(GameScene, ShotsThatHitShowTheirMarkerCallOutAndScoreAtTheReticle) {
   EXPECT_TRUE(Shown(feedback + "Marks/Kill Marker"));
   EXPECT_FALSE(Shown(feedback + "Head Shot"));
   EXPECT_EQ(TextOf((feedback + "Score").c_str()), "+40");
+}
+
+// The pause panel's SETTINGS opens the player's settings over it; what is chosen there acts
+// while the game stays frozen, and closing it leaves the game paused until RESUME.
+TEST_F(GameScene, SettingsChosenInThePauseActWhileTheGameStaysFrozen) {
+  Play(1, 2.0f);
+  Press("Panel Canvas/Start Panel/Window/Start");
+  app->RunFrames(2);
+  std::vector<StateController*> soldiers = FindObjectsOfType<StateController>();
+  ASSERT_FALSE(soldiers.empty());
+  ASSERT_EQ(soldiers[0]->difficulty.damage, 1.0f);
+
+  Press("HUD Canvas/HUD/Pause");
+  app->RunFrames(1);
+  ASSERT_EQ(Time::timeScale, 0.0f);
+  Press("Panel Canvas/Pause Panel/Window/Settings");
+  app->RunFrames(1);
+  ASSERT_TRUE(Shown("Panel Canvas/Game Settings"));
+  Press("Panel Canvas/Game Settings/Window/Tab GAME");
+  app->RunFrames(1);
+  ASSERT_TRUE(Shown("Panel Canvas/Game Settings/Window/Section 2"));
+  Press("Panel Canvas/Game Settings/Window/Section 2/Difficulty Row/choiceDifficulty/Option HARD");
+  app->RunFrames(2);
+  EXPECT_EQ(PlayerSettings::GetDifficulty(), Difficulty::Hard);
+  const DifficultyScales hard = PlayerSettings::Scales(Difficulty::Hard);
+  for (StateController* s : soldiers) EXPECT_EQ(s->difficulty.damage, hard.damage) << "at once, paused";
+  EXPECT_EQ(Time::timeScale, 0.0f);
+
+  Press("Panel Canvas/Game Settings/Window/Close");
+  app->RunFrames(1);
+  EXPECT_FALSE(Shown("Panel Canvas/Game Settings"));
+  EXPECT_TRUE(Shown("Panel Canvas/Pause Panel"));
+  EXPECT_EQ(Time::timeScale, 0.0f);
+  Press("Panel Canvas/Pause Panel/Window/Resume");
+  app->RunFrames(1);
+  EXPECT_EQ(Time::timeScale, 1.0f);
 }
 
 TEST_F(GameScene, AGarrisonThatFallsBeforeTheStartClosesTheBriefingUnderTheRewardPanel) {

@@ -1,9 +1,10 @@
-// Every screen of the game at three phone sizes, headless: the menu and its panels, the loading
-// screen, the briefing, play at the hip and through the scope, the hit feedback, and every panel
-// of each scene's UI tree (an inactive element that fills the screen and holds a control), each
-// panel on its own. Each must read: no
-// two texts or controls overlap, none leaves the screen or its own rectangle, no text is below
-// 3 % of the screen height, labels sit on their buttons, panels' buttons are large.
+// Every screen of the game at three phone sizes, headless: the menu and its panels (in English
+// and in Turkish), the loading screen, the briefing, play at the hip and through the scope, the
+// hit feedback, and every panel of each scene's UI tree (an inactive element that fills the
+// screen and holds a control), each panel on its own (a settings panel on each of its pages),
+// and play in the left-handed layout with large buttons. Each must read: no two texts or controls overlap, none leaves the screen
+// or its own rectangle, no text is below 3 % of the screen height, labels sit on their buttons,
+// panels' buttons are large.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/services/Device.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +27,9 @@
 #include "engine/ui/UiFlash.h"
 #include "engine/ui/UiSystem.h"
 #include "game/RegisterGameTypes.h"
+#include "game/progress/PlayerSettings.h"
+#include "game/progress/SettingsApplier.h"
+#include "game/progress/SettingsPanel.h"
 #include "tests/game/GameFixture.h"
 #include "tests/integration/ScreenLayout.h"
 
@@ -97,11 +102,22 @@ class ScreenLayoutTest : public test::GameFixture {
       panel->SetActive(true);
       app->Frame();
       Expect(scene + " panel " + panel->name());
+      if (SettingsPanel* pages = panel->GetComponent<SettingsPanel>()) ExpectEverySection(*pages, scene);
       panel->SetActive(false);
       for (GameObject* go : hidden) go->SetActive(true);
       ui->showTouchControls = controls;
       app->Frame();
     }
+  }
+  // A settings panel reads on each of its pages.
+  void ExpectEverySection(SettingsPanel& pages, const std::string& scene) {
+    const int shown = pages.section;
+    for (int i = 0; i < static_cast<int>(pages.sections.size()); ++i) {
+      pages.ShowSection(i);
+      app->Frame();
+      Expect(scene + " settings section " + std::to_string(i));
+    }
+    pages.ShowSection(shown);
   }
   // What else is up on the screen: the other screen canvases, and the elements beside the
   // panel's line of parents in its own canvas.
@@ -132,6 +148,15 @@ TEST_F(ScreenLayoutTest, EveryScreenReadsAtEachPhoneSize) {
     ASSERT_NE(ButtonLabelled("PLAY"), nullptr) << "the menu is up";
     Expect("menu");
     ExpectEveryPanel("menu");
+    // In Turkish, whose words run longer.
+    Device::Get().SetLanguage("Turkish");
+    SceneManager::LoadScene("Menu");
+    app->RunFor(0.5f);
+    Expect("menu in Turkish");
+    ExpectEveryPanel("menu in Turkish");
+    Device::Get().SetLanguage("English");
+    SceneManager::LoadScene("Menu");
+    app->RunFor(0.5f);
 
     // The loading screen covers the game scene's load.
     Press("PLAY");
@@ -145,6 +170,19 @@ TEST_F(ScreenLayoutTest, EveryScreenReadsAtEachPhoneSize) {
     Press("START");
     app->RunFor(1.5f);
     Expect("play, mission 1");
+    // The player's layout of the controls: mirrored for the left hand, at the largest size.
+    PlayerSettings::Set(Setting::LeftHanded, 1.0f);
+    PlayerSettings::Set(Setting::ButtonSize, PlayerSettings::kLargeButtons);
+    SettingsApplier::ApplyTouchLayout();
+    app->Frame();
+    Expect("play, mission 1, left-handed, large buttons");
+    PlayerSettings::Set(Setting::LeftHanded, 0.0f);
+    SettingsApplier::ApplyTouchLayout();
+    app->Frame();
+    Expect("play, mission 1, large buttons");
+    PlayerSettings::ResetAll();
+    SettingsApplier::ApplyTouchLayout();
+    app->Frame();
     // Every pop of the HUD at once (hit and kill markers, call-outs, scores), at their largest.
     for (GameObject* go : World::Current().Objects())
       if (UiFlash* f = go->GetComponent<UiFlash>()) f->Play();
