@@ -220,6 +220,9 @@ option "--seed 18446744073709551616" "--seed: 18446744073709551616 does not fit 
 option "--seed -1" '--seed: "-1" is not a whole number of 0 or more'
 option "--mission-cycle 1,,2" '--mission-cycle: item 2 of "1,,2" is empty'
 option "--mission 0" "--mission: 0 is outside 1 to 8"
+option "--setting look-hip=nan" '--setting look-hip=nan: look-hip takes a number from'
+option "--setting difficulty=brutal" '--setting difficulty=brutal: difficulty takes'
+option "--setting nosuch=1" 'no setting is called "nosuch"'
 option "--width 1e3" '--width: "1e3" is not a whole number'
 option "--content /nonexistent" "--content"
 option "--language Klingon" 'unknown language "Klingon"'
