@@ -44,8 +44,7 @@ void BotRun::Fill(Summary& summary, game::MissionRunner* runner) {
   if (runner) {
     runner->Finish();
     for (const game::MissionRecord& r : runner->records()) {
-      MissionRow row{r.mission, r.result, r.kills, r.headShots, r.seconds, r.gold, r.cash, r.rifle, r.badge, r.protectedHit};
-      summary.missions.push_back(row);
+      summary.missions.push_back(r);
       summary.missionsPlayed += 1;
       summary.missionsCompleted += r.result == "completed" ? 1 : 0;
       summary.missionsFailed += r.result == "failed" ? 1 : 0;
@@ -57,6 +56,10 @@ void BotRun::Fill(Summary& summary, game::MissionRunner* runner) {
     }
   }
   summary.level = game::PlayerData::Level();
+  if (runner) {
+    summary.riflesOwned = runner->RiflesOwned();
+    summary.badgesOwned = runner->BadgesOwned();
+  }
 }
 
 }  // namespace sl

@@ -16,7 +16,7 @@ class BotRun {
   // Adds the bot (with --bot) and the mission book (with --bot or --missions) to the app.
   // Returns the book, or nullptr when neither is asked for.
   static game::MissionRunner* Install(Application& app, const AppOptions& options);
-  // The mission rows and their totals, and the saved level.
+  // The mission rows and their totals, the saved level and the rifles and badges owned.
   static void Fill(Summary& summary, game::MissionRunner* runner);
 };
 

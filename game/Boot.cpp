@@ -1,7 +1,9 @@
 #include "game/Boot.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
+#include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/RegisterGameTypes.h"
@@ -30,6 +32,8 @@ BootResult Boot(Application& app, const BootOptions& options) {
     result.contentOk = false;
     if (result.error.empty()) result.error = "the scene index of " + options.contentDir + " is broken";
   }
+  // The sound recipes render on a worker while the start-up and menu scenes run.
+  AudioClip::PrerenderRecipes(Paths::Content("audio"));
   PlayerPrefs::Open();
   for (const auto& [setting, value] : options.settings) PlayerSettings::Set(setting, value);
   SettingsApplier::Install(app);

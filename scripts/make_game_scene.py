@@ -499,7 +499,7 @@ def world_objects():
                                       skyHorizon=[0.95, 0.8, 0.6])]),
         obj("Navigation", id="navigation", comps=[comp("NavMeshSurface", collectObjects="All", agentRadius=AGENT_RADIUS,
                                       agentHeight=1.8, agentClimb=0.4, cellSize=0.5, cellHeight=0.2,
-                                      tileSize=64, minRegionArea=4)]),
+                                      tileSize=64, minRegionArea=4, buildInBackground=True)]),
     ]
     # the ground inside and just outside the walls carries the navigation mesh; the desert
     # beyond is only drawn
@@ -862,6 +862,7 @@ ITEM_NAMES = {"Grenade": "GRENADE", "Health": "HEALTH KIT"}
 HUD_ITEM_LABELS = {"Grenade": "GRENADE", "Health": "HEALTH\nKIT"}
 ITEM_BUTTON = 180                  # the HUD's round item buttons
 PANEL_ORDER = 60                   # panels cover the on-screen controls (drawn at 50)
+OFFER_ORDER = PANEL_ORDER + 1      # the paid gift's pop-up lies over the briefing it is won on
 MENU_SCENE = 1                     # build index of the menu
 
 
@@ -1988,8 +1989,9 @@ def offer_objects():
     gifts = obj("Offers", id="offers", comps=[
         comp("RewardedAds", CashEarnPopUp="cashPopup", cashtext="cashPopupAmount", LeftRewarded="giftButton",
              _PopOffer="rentalOffer", leftgiftInternalDaily=GIFT_CLAIMS)])
-    # the paid gift stays up whatever closes, above the armoury page too
-    canvas = obj("Offer Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=23)],
+    # the paid gift stays up whatever closes, over the briefing and the armoury page, so that its
+    # claim takes the tap rather than the briefing's START beneath it
+    canvas = obj("Offer Canvas", comps=[comp("RectTransform"), comp("Canvas", sortingOrder=OFFER_ORDER)],
                  children=[cash_popup()])
     return [gifts, canvas]
 

@@ -1,5 +1,7 @@
-// Navigation costs on a 240 x 240 level with 300 box obstacles: building the mesh, one agent's
-// path (nearest polygons, polygon path, corners) and one frame step of 40 walking agents.
+// Navigation costs on a 240 x 240 level with 300 box obstacles: building the mesh (by tile size
+// and region partition, with its polygon count), one agent's path (nearest polygons, polygon path,
+// corners) against Detour's own query sequence on the same mesh, and one frame step of 40
+// walking agents.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -53,12 +56,15 @@ void MakeLevelObjects() {
   }
 }
 
-// Builds straight from sources: threads (0 uses every core), cell size in centimetres.
+// Builds straight from sources: threads (0 uses every core), cell size in centimetres, tile
+// edge in cells, partition (0 watershed, 1 monotone, 2 layers).
 void BM_BuildLevel(benchmark::State& state) {
   std::vector<NavMeshBuildSource> sources = LevelSources();
   NavMeshBuildSettings settings;
   settings.threads = static_cast<int>(state.range(0));
   settings.cellSize = static_cast<float>(state.range(1)) / 100.0f;
+  settings.tileSize = static_cast<int>(state.range(2));
+  settings.partition = static_cast<NavMeshPartition>(state.range(3));
   int polys = 0;
   for (auto _ : state) {
     auto data = NavMeshBuilder::Build(settings, sources, Bounds());
@@ -68,12 +74,16 @@ void BM_BuildLevel(benchmark::State& state) {
   state.counters["polygons"] = polys;
 }
 BENCHMARK(BM_BuildLevel)
-    ->ArgNames({"threads", "cell_cm"})
-    ->Args({0, 30})
-    ->Args({4, 30})
-    ->Args({1, 30})
-    ->Args({4, 50})
-    ->Args({1, 50})
+    ->ArgNames({"threads", "cell_cm", "tile", "partition"})
+    ->Args({0, 30, 128, 1})
+    ->Args({4, 30, 128, 1})
+    ->Args({1, 30, 128, 1})
+    ->Args({4, 50, 64, 1})
+    ->Args({4, 50, 64, 0})
+    ->Args({4, 50, 128, 0})
+    ->Args({4, 50, 256, 0})
+    ->Args({4, 50, 128, 1})
+    ->Args({4, 50, 128, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -87,14 +97,18 @@ void BM_SurfaceBuildNavMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfaceBuildNavMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One path query between points at most range(0) apart (0: anywhere on the level), with the
-// median and 90th percentile of single queries as counters.
-void BM_AgentPath(benchmark::State& state) {
+// One path query between points at most range(0) apart (0: anywhere on the level) on a mesh of
+// range(1)-cell tiles and partition range(2), against Detour's own query sequence on the same
+// mesh and pairs; medians of single queries and their ratio as counters.
+void BM_PathAgainstDetour(benchmark::State& state) {
   Application app;
   MakeLevelObjects();
-  GameObject::Create("Surface")->AddComponent<NavMeshSurface>();
-  NavMeshPath warm;
-  NavMesh::CalculatePath({0, 0, 0}, {1, 0, 1}, warm);
+  auto* surface = GameObject::Create("Surface")->AddComponent<NavMeshSurface>();
+  surface->buildOnEnable = false;
+  surface->tileSize = static_cast<int>(state.range(1));
+  surface->partition = static_cast<NavMeshPartition>(state.range(2));
+  surface->BuildNavMesh();
+  const NavMeshData* mesh = NavigationSystem::Current()->meshes().front();
 
   const float range = static_cast<float>(state.range(0));
   std::mt19937 rng(11);
@@ -109,25 +123,55 @@ void BM_AgentPath(benchmark::State& state) {
       continue;
     pairs.emplace_back(ha.position, hb.position);
   }
-  std::vector<double> times;
-  times.reserve(1 << 20);
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ours, detour;
+  ours.reserve(1 << 18);
+  detour.reserve(1 << 18);
   size_t i = 0;
   NavMeshPath path;
+  std::vector<Vector3> corners;
+  auto time = [](auto&& fn) {
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(fn());
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  };
   for (auto _ : state) {
-    const auto& [a, b] = pairs[i++ & 4095];
-    auto t0 = std::chrono::steady_clock::now();
-    bool ok = NavMesh::CalculatePath(a, b, path);
-    auto t1 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(ok);
-    if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    const auto& [a, b] = pairs[i & 4095];
+    auto mine = [&] { return NavMesh::CalculatePath(a, b, path); };
+    auto raw = [&] { return mesh->CalculatePathBaseline(a, b, corners); };
+    // Whichever runs second finds the pair's polygons in the cache: take turns.
+    double tm, td;
+    if (i++ & 1) {
+      tm = time(mine);
+      td = time(raw);
+    } else {
+      td = time(raw);
+      tm = time(mine);
+    }
+    if (ours.size() < ours.capacity()) {
+      ours.push_back(tm);
+      detour.push_back(td);
+    }
   }
-  std::sort(times.begin(), times.end());
-  if (!times.empty()) {
-    state.counters["median_us"] = times[times.size() / 2];
-    state.counters["p90_us"] = times[times.size() * 9 / 10];
-  }
+  auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  const double m = median(ours), d = median(detour);
+  state.counters["median_us"] = m;
+  state.counters["detour_median_us"] = d;
+  state.counters["ratio"] = d > 0.0 ? m / d : 0.0;
+  state.counters["polygons"] = mesh->polygonCount();
 }
-BENCHMARK(BM_AgentPath)->Arg(20)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathAgainstDetour)
+    ->ArgNames({"range", "tile", "partition"})
+    ->Args({20, 64, 1})
+    ->Args({0, 64, 1})
+    ->Args({20, 128, 1})
+    ->Args({0, 128, 1})
+    ->Args({20, 128, 0})
+    ->Args({0, 128, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // One navigation step of 40 agents walking between random points; an agent that arrives
 // gets a new destination outside the timing.

@@ -3,11 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/audio/AudioSynth.h"
@@ -17,6 +22,85 @@
 namespace sl {
 
 namespace {
+
+// Rendered recipes by their text, for the whole run: a recipe is synthesised once, by whoever
+// asks first (a load, or the prerender worker), and the others wait for that result.
+struct RenderedRecipe {
+  AudioSynth::Result result;
+  std::string error;  // empty when it rendered
+};
+using RenderedFuture = std::shared_future<std::shared_ptr<const RenderedRecipe>>;
+
+class RecipeMemo {
+ public:
+  static RecipeMemo& Get() {
+    static RecipeMemo memo;
+    return memo;
+  }
+  ~RecipeMemo() {
+    stop_ = true;
+    JoinWorkers();
+  }
+
+  std::shared_ptr<const RenderedRecipe> Render(const std::string& json) {
+    std::promise<std::shared_ptr<const RenderedRecipe>> promise;
+    RenderedFuture future;
+    bool mine = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto it = rendered_.find(json);
+      if (it != rendered_.end()) {
+        future = it->second;
+      } else {
+        future = promise.get_future().share();
+        rendered_.emplace(json, future);
+        mine = true;
+      }
+    }
+    if (mine) {
+      auto r = std::make_shared<RenderedRecipe>();
+      if (!AudioSynth::Render(json, r->result, r->error) && r->error.empty()) r->error = "the recipe did not render";
+      promise.set_value(std::move(r));
+    }
+    return future.get();
+  }
+
+  void Prerender(std::vector<std::string> texts) {
+    std::lock_guard<std::mutex> lock(workerMutex_);
+    JoinWorkers();
+    texts_ = std::move(texts);
+    next_ = 0;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxPrerenderThreads);
+    running_ = static_cast<int>(threads);
+    for (unsigned t = 0; t < threads; ++t)
+      workers_.emplace_back([this] {
+        for (size_t i = next_++; i < texts_.size() && !stop_; i = next_++) Render(texts_[i]);
+        --running_;
+      });
+  }
+
+  bool PrerenderDone() const { return running_ == 0; }
+
+ private:
+  // Workers that render a folder of recipes at once.
+  static constexpr unsigned kMaxPrerenderThreads = 4;
+
+  void JoinWorkers() {
+    for (std::thread& w : workers_)
+      if (w.joinable()) w.join();
+    workers_.clear();
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, RenderedFuture> rendered_;
+  std::mutex workerMutex_;
+  std::vector<std::thread> workers_;
+  std::vector<std::string> texts_;
+  std::atomic<size_t> next_{0};
+  std::atomic<int> running_{0};
+  std::atomic<bool> stop_{false};
+};
+
 std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
   static std::unordered_map<std::string, std::shared_ptr<AudioClip>> cache;
   return cache;
@@ -76,16 +160,35 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& contentPath) {
 void AudioClip::ClearCache() { Cache().clear(); }
 
 std::shared_ptr<AudioClip> AudioClip::FromRecipe(const std::string& json, const std::string& name, std::string& error) {
-  AudioSynth::Result r;
-  if (!AudioSynth::Render(json, r, error)) return nullptr;
-  auto clip = Create(name, static_cast<int>(r.samples.size()), 1, r.sampleRate);
+  std::shared_ptr<const RenderedRecipe> r = RecipeMemo::Get().Render(json);
+  if (!r->error.empty()) {
+    error = r->error;
+    return nullptr;
+  }
+  auto clip = Create(name, static_cast<int>(r->result.samples.size()), 1, r->result.sampleRate);
   if (!clip) {
     error = "clip too long";
     return nullptr;
   }
-  clip->data_ = std::move(r.samples);
+  clip->data_ = r->result.samples;
   return clip;
 }
+
+void AudioClip::PrerenderRecipes(const std::string& folder) {
+  std::vector<std::string> texts;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    texts.push_back(ss.str());
+  }
+  std::sort(texts.begin(), texts.end());
+  RecipeMemo::Get().Prerender(std::move(texts));
+}
+
+bool AudioClip::PrerenderDone() { return RecipeMemo::Get().PrerenderDone(); }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& path, std::string& error) {
   SDL_AudioSpec spec;

@@ -19,8 +19,14 @@ class AudioClip {
   static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string& error);
   // Forgets the shared clips (tests).
   static void ClearCache();
-  // From a recipe text; nullptr and a message naming the problem on bad input.
+  // From a recipe text; nullptr and a message naming the problem on bad input. Each recipe text
+  // is rendered once per run; a text being rendered by PrerenderRecipes is waited for.
   static std::shared_ptr<AudioClip> FromRecipe(const std::string& json, const std::string& name, std::string& error);
+  // Renders every recipe (*.json) of a folder on a few worker threads, so that scenes that use
+  // them load without the synthesis; returns at once. Clips asked for first are rendered by the caller.
+  static void PrerenderRecipes(const std::string& folder);
+  // True once the last PrerenderRecipes has rendered everything.
+  static bool PrerenderDone();
   // From a WAV file (any format SDL reads, converted to float).
   static std::shared_ptr<AudioClip> FromWav(const std::string& path, std::string& error);
   // Writes 16-bit PCM WAV; false when the file cannot be written.

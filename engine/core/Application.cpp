@@ -161,6 +161,7 @@ void Application::PaceFrame() {
 void Application::Frame() {
   PaceFrame();
   auto start = std::chrono::steady_clock::now();
+  const double profileStart = Profiler::enabled() ? Profiler::NowMs() : 0.0;
   if (stats_.frames == 0) firstFrameStart_ = start;
   // 1. Main-thread work posted by services, platform events, time.
   DrainPosted();
@@ -223,7 +224,7 @@ void Application::Frame() {
   stats_.totalMs += ms;
   stats_.worstMs = std::max(stats_.worstMs, ms);
   stats_.wallSeconds = std::chrono::duration<double>(end - firstFrameStart_).count();
-  Profiler::EndFrame(ms);
+  Profiler::EndFrame(Profiler::enabled() ? Profiler::NowMs() - profileStart : ms);
 }
 
 long long Application::Run() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
 
 namespace sl {
 
@@ -36,6 +37,12 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
   for (auto& c : components_)
     if (c->GetType().IsA(type)) return c.get();
   return nullptr;
+}
+
+void GameObject::SetLayer(int l) {
+  if (layer_ == l) return;
+  layer_ = l;
+  if (transform_) transform_->NotifyLayerWatchers();
 }
 
 void GameObject::SetActive(bool active) {

@@ -27,7 +27,8 @@ class GameObject final : public Object {
   void SetTag(const std::string& t) { tag_ = t; }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int l) { layer_ = l; }
+  // Watchers of the transform hear of a new layer (colliders filter by it).
+  void SetLayer(int l);
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);

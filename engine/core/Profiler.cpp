@@ -1,11 +1,24 @@
 #include "engine/core/Profiler.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 
 namespace sl {
 
 bool Profiler::enabled_ = false;
 double Profiler::lastFrameTotal_ = 0.0;
+ProfilerClock Profiler::clock_ = ProfilerClock::Wall;
+
+double Profiler::NowMs() {
+  if (clock_ == ProfilerClock::ThreadCpu) {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 namespace {
 std::vector<std::string>& Names() {

@@ -6,11 +6,14 @@
 //
 //   static const int kPhysics = Profiler::Id("physics");
 //   ProfileScope scope(kPhysics);
-#include <chrono>
 #include <string>
 #include <vector>
 
 namespace sl {
+
+// What a profile measures: time passing, or the time the main thread ran on a processor (what a
+// shared, loaded machine does not inflate by descheduling the thread).
+enum class ProfilerClock { Wall, ThreadCpu };
 
 class Profiler {
  public:
@@ -29,27 +32,31 @@ class Profiler {
   // The last closed frame's total of a name, or 0.
   static double LastFrameMs(const std::string& name);
   static double lastFrameMs() { return lastFrameTotal_; }
+  static ProfilerClock clock() { return clock_; }
+  static void SetClock(ProfilerClock clock) { clock_ = clock; }
+  // Milliseconds on the chosen clock from an arbitrary start.
+  static double NowMs();
 
  private:
   static bool enabled_;
+  static ProfilerClock clock_;
   static double lastFrameTotal_;
 };
 
 class ProfileScope {
  public:
   explicit ProfileScope(int id) : id_(Profiler::enabled() ? id : -1) {
-    if (id_ >= 0) start_ = std::chrono::steady_clock::now();
+    if (id_ >= 0) start_ = Profiler::NowMs();
   }
   ~ProfileScope() {
-    if (id_ >= 0)
-      Profiler::Add(id_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
+    if (id_ >= 0) Profiler::Add(id_, Profiler::NowMs() - start_);
   }
   ProfileScope(const ProfileScope&) = delete;
   ProfileScope& operator=(const ProfileScope&) = delete;
 
  private:
   int id_;
-  std::chrono::steady_clock::time_point start_;
+  double start_ = 0.0;
 };
 
 }  // namespace sl

@@ -12,16 +12,24 @@ void Transform::Reflect(TypeBuilder<Transform>& t) {
   t.Field("localScale", &Transform::localScale_);
 }
 
+Transform::~Transform() {
+  if (queued_) TransformWatch::DropEverywhere(this);
+}
+
 void Transform::MarkDirty() {
+  // A dirty transform has not been looked at since it was marked (a world pose or version() read
+  // brings it up to date, and a watcher takes it only up to date), and its descendants are dirty
+  // too: the earlier mark told everyone already.
+  if (dirty_) return;
+  dirty_ = true;
   ++version_;
   ++changeCount_;
-  if (dirty_) {
-    // Children of a dirty transform are dirty already, but their versions must still rise.
-    for (Transform* c : children_) c->MarkDirty();
-    return;
-  }
-  dirty_ = true;
+  if (watched_) TransformWatch::QueueWatchers(this, TransformChange::Pose);
   for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::NotifyLayerWatchers() {
+  if (watched_) TransformWatch::QueueWatchers(this, TransformChange::Layer);
 }
 
 void Transform::UpdateWorld() const {
@@ -30,10 +38,12 @@ void Transform::UpdateWorld() const {
     parent_->UpdateWorld();
     worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
     worldPosition_ = parent_->worldMatrix_.MultiplyPoint3x4(localPosition_);
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     worldMatrix_ = parent_->worldMatrix_ * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   } else {
     worldRotation_ = localRotation_;
     worldPosition_ = localPosition_;
+    worldScale_ = localScale_;
     worldMatrix_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   }
   dirty_ = false;
@@ -144,9 +154,8 @@ Quaternion Transform::rotation() const {
   return worldRotation_;
 }
 Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
-  return s;
+  UpdateWorld();
+  return worldScale_;
 }
 const Matrix4x4& Transform::localToWorldMatrix() const {
   UpdateWorld();

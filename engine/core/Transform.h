@@ -1,8 +1,11 @@
 #pragma once
 // Position, rotation and scale in a parent-child hierarchy. Every game object has one.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/math/Matrix4x4.h"
 
 namespace sl {
@@ -14,6 +17,7 @@ class Transform final : public Component {
 
  public:
   Transform() = default;
+  ~Transform() override;
 
   Transform* parent() const { return parent_; }
   // Re-parents; keepWorld keeps the world pose, else the local values are kept.
@@ -70,28 +74,48 @@ class Transform final : public Component {
   void LookAt(const Transform* target, const Vector3& worldUp = Vector3::up);
 
   // Rises whenever this transform's world pose may have changed (its own or an ancestor's).
-  unsigned version() const { return version_; }
+  // Reading it brings the world pose up to date, which is what lets a move under a transform
+  // that nobody has looked at since it was marked stop there.
+  unsigned version() const {
+    UpdateWorld();
+    return version_;
+  }
   // Rises whenever any transform of the run changes; cheap to compare for "anything moved?".
   static unsigned long long changeCount() { return changeCount_; }
 
  private:
   friend class GameObject;
   friend class World;
+  friend class TransformWatch;
   void MarkDirty();
+  // Tells the layer watchers that the object's layer changed.
+  void NotifyLayerWatchers();
   void UpdateWorld() const;
 
+  // What a move touches, kept together: the hierarchy, the dirty mark, the version and the
+  // watchers' bits.
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable bool dirty_ = true;
+  uint8_t watched_ = 0;  // channels watching this transform (TransformWatch)
+  uint8_t queued_ = 0;   // channels whose list holds it
+  unsigned version_ = 0;
+  static inline unsigned long long changeCount_ = 0;
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one;
 
-  mutable bool dirty_ = true;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_ = Vector3::one;  // the product of the local scales up to the root
   mutable Matrix4x4 worldMatrix_;
-  unsigned version_ = 0;
-  static inline unsigned long long changeCount_ = 0;
+
+  // Per watch channel: the watcher's data, the generation of the channel's holder and the index
+  // in its list while queued.
+  std::array<void*, TransformWatch::kChannels> watchData_{};
+  std::array<uint32_t, TransformWatch::kChannels> watchGeneration_{};
+  std::array<uint32_t, TransformWatch::kChannels> watchSlot_{};
 };
 
 }  // namespace sl

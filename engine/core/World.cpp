@@ -57,10 +57,45 @@ std::vector<GameObject*> World::RootsOf(const Scene* scene) const {
   return out;
 }
 
+void World::Track(Component* c) {
+  c->worldIndex_ = components_.size();
+  const auto index = static_cast<uint32_t>(components_.size());
+  components_.push_back(c);
+  for (PhaseList* list : {&startList_, &fixedList_, &updateList_, &lateList_, &guiList_}) list->push_back(index);
+}
+
+void World::RebuildPhaseLists() {
+  for (PhaseList* list : {&startList_, &fixedList_, &updateList_, &lateList_, &guiList_}) list->clear();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    const Component* c = components_[i];
+    const auto index = static_cast<uint32_t>(i);
+    if (!c->started_) startList_.push_back(index);
+    if (c->hasFixedUpdate_) fixedList_.push_back(index);
+    if (c->hasUpdate_) updateList_.push_back(index);
+    if (c->hasLateUpdate_) lateList_.push_back(index);
+    if (c->hasOnGUI_) guiList_.push_back(index);
+  }
+}
+
+template <class Keep, class Call>
+void World::RunPhase(PhaseList& list, Keep keep, Call call) {
+  // Components made during the pass join the list behind n and wait for the next frame.
+  const size_t n = list.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t index = list[i];
+    Component* c = components_[index];
+    if (c && keep(c)) call(c);
+    // The call may have destroyed the component or found it has nothing to do in this phase.
+    c = components_[index];
+    if (c && keep(c)) list[kept++] = index;
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
 void World::Register(Component* c) {
   if (dynamic_cast<Transform*>(c)) return;
-  c->worldIndex_ = components_.size();
-  components_.push_back(c);
+  Track(c);
   GameObject* go = c->gameObject_;
   if (go->activeInHierarchy_) {
     CallAwake(c);
@@ -119,43 +154,40 @@ void World::Awaken(GameObject* go) {
   for (Transform* k : kids) Awaken(k->gameObject());
 }
 
+bool World::Runs(const Component* c) { return c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_; }
+
 void World::RunFixedUpdate() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->hasFixedUpdate_ && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->FixedUpdate();
-  }
+  RunPhase(fixedList_, [](Component* c) { return c->hasFixedUpdate_; },
+           [](Component* c) {
+             if (Runs(c)) c->FixedUpdate();
+           });
 }
 
 void World::RunStartAndUpdate() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) {
-      c->started_ = true;
-      c->Start();
-    }
-  }
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->hasUpdate_ && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
-  }
+  RunPhase(startList_, [](Component* c) { return !c->started_; },
+           [](Component* c) {
+             if (!c->enabled_ || !c->gameObject_->activeInHierarchy_) return;
+             c->started_ = true;
+             c->Start();
+           });
+  RunPhase(updateList_, [](Component* c) { return c->hasUpdate_; },
+           [](Component* c) {
+             if (Runs(c)) c->Update();
+           });
 }
 
 void World::RunLateUpdate() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->hasLateUpdate_ && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
-  }
+  RunPhase(lateList_, [](Component* c) { return c->hasLateUpdate_; },
+           [](Component* c) {
+             if (Runs(c)) c->LateUpdate();
+           });
 }
 
 void World::RunOnGUI() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->hasOnGUI_ && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->OnGUI();
-  }
+  RunPhase(guiList_, [](Component* c) { return c->hasOnGUI_; },
+           [](Component* c) {
+             if (Runs(c)) c->OnGUI();
+           });
 }
 
 void World::ForEachActiveComponent(const std::function<void(Component*)>& fn) {
@@ -240,6 +272,7 @@ void World::DestroyObjectTree(GameObject* go) {
       if (c.get() != g->transform_ && c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c.get())
         components_[c->worldIndex_] = nullptr;
       c->cell()->object = nullptr;
+      ++holes_;
     }
     g->cell()->object = nullptr;
   }
@@ -247,6 +280,7 @@ void World::DestroyObjectTree(GameObject* go) {
     g->transform_->children_.clear();
     g->transform_->parent_ = nullptr;
     objects_[g->worldIndex_].reset();
+    ++objectHoles_;
   }
   needsCompact_ = true;
 }
@@ -268,6 +302,7 @@ void World::DestroyNow(Object* obj) {
   }
   if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) components_[c->worldIndex_] = nullptr;
   c->cell()->object = nullptr;
+  ++holes_;
   auto it = std::find_if(go->components_.begin(), go->components_.end(),
                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   if (it != go->components_.end()) go->components_.erase(it);
@@ -276,10 +311,16 @@ void World::DestroyNow(Object* obj) {
 
 void World::Compact() {
   if (!needsCompact_) return;
+  // Holes cost a skipped entry per pass; closing them costs a pass over everything, so a few
+  // destroyed components wait until they are a good share of the list.
+  const size_t holes = holes_ + objectHoles_;
+  if (holes < kCompactAtHoles && holes * kCompactShare < components_.size() + objects_.size() && !clearing_) return;
+  holes_ = objectHoles_ = 0;
   std::erase(components_, nullptr);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+  RebuildPhaseLists();
   needsCompact_ = false;
 }
 
@@ -453,8 +494,7 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
       }
       dc->gameObject_ = g;
       g->components_.emplace_back(dc);
-      dc->worldIndex_ = components_.size();
-      components_.push_back(dc);
+      Track(dc);
       map[sc.get()] = dc;
       pairs.emplace_back(dc, sc.get());
     }

@@ -2,6 +2,7 @@
 // Everything alive in the run: the active and persistent scenes, their objects, the ordered
 // component lists the frame loop calls, the scheduler and the end-of-frame destroy queue.
 // Engine rooms use it; game code reaches it only through Object, GameObject and SceneManager.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ class World {
 
   GameObject* CreateObject(const std::string& name, Transform* parent);
   std::vector<GameObject*> Objects() const;  // live, in creation order
-  size_t objectCount() const { return objects_.size(); }
+  size_t objectCount() const { return objects_.size() - objectHoles_; }
   std::vector<GameObject*> RootsOf(const Scene* scene) const;
 
   // Frame phases.
@@ -79,11 +80,24 @@ class World {
   // Replaces the active scene by the scene `name`; false when it did not load (its errors are
   // logged).
   bool LoadNow(const std::string& name);
+  // Adds a component to the frame's lists.
+  void Track(Component* c);
+  // Calls call(c) for each component of a phase list that keep(c) holds for, in creation order,
+  // and drops those it no longer holds for after the call (started, or no work in the phase).
+  using PhaseList = std::vector<uint32_t>;
+  template <class Keep, class Call>
+  void RunPhase(PhaseList& list, Keep keep, Call call);
+  void RebuildPhaseLists();
+  // Started, enabled and active: its per-frame callbacks run.
+  static bool Runs(const Component* c);
 
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // non-transform components in creation order
+  // Per frame phase, the indices in components_ of the components that may have work in it:
+  // not yet started, or not yet known to leave FixedUpdate, Update, LateUpdate or OnGUI empty.
+  PhaseList startList_, fixedList_, updateList_, lateList_, guiList_;
   std::vector<Object*> destroyQueue_;
   struct TimedDestroy {
     ObjectRef<Object> target;
@@ -91,6 +105,12 @@ class World {
   };
   std::vector<TimedDestroy> timedDestroys_;
   bool needsCompact_ = false;
+  // Entries freed since the lists were last closed up; they are closed up at kCompactAtHoles, or
+  // once they are more than 1 in kCompactShare of the entries.
+  size_t holes_ = 0;        // in components_
+  size_t objectHoles_ = 0;  // in objects_
+  static constexpr size_t kCompactAtHoles = 4096;
+  static constexpr size_t kCompactShare = 8;
   Scheduler scheduler_;
   struct PendingLoad {
     std::string name;

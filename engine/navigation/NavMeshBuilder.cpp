@@ -216,7 +216,21 @@ struct Config {
   rcConfig rc;
   float tileWorld;
   int tilesX, tilesZ;
+  NavMeshPartition partition;
 };
+
+bool BuildRegions(BuildContext& ctx, const Config& cfg, rcCompactHeightfield& chf) {
+  const rcConfig& c = cfg.rc;
+  switch (cfg.partition) {
+    case NavMeshPartition::Watershed:
+      return rcBuildDistanceField(&ctx, chf) && rcBuildRegions(&ctx, chf, c.borderSize, c.minRegionArea, c.mergeRegionArea);
+    case NavMeshPartition::Monotone:
+      return rcBuildRegionsMonotone(&ctx, chf, c.borderSize, c.minRegionArea, c.mergeRegionArea);
+    case NavMeshPartition::Layers:
+      return rcBuildLayerRegions(&ctx, chf, c.borderSize, c.minRegionArea);
+  }
+  return false;
+}
 
 struct TileResult {
   unsigned char* data = nullptr;
@@ -287,9 +301,7 @@ TileResult BuildTile(BuildContext& ctx, const Config& cfg, const Soup& soup, con
     rcMarkConvexPolyArea(&ctx, v.hull.data(), static_cast<int>(v.hull.size() / 3), v.ymin, v.ymax + c.ch, v.area,
                          *o.chf);
   if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *o.chf)) return out;
-  // Monotone regions: the cheapest partition, and on open town levels its paths are as short
-  // as the watershed's.
-  if (!rcBuildRegionsMonotone(&ctx, *o.chf, c.borderSize, c.minRegionArea, c.mergeRegionArea)) return out;
+  if (!BuildRegions(ctx, cfg, *o.chf)) return out;
 
   o.cset = rcAllocContourSet();
   if (!o.cset || !rcBuildContours(&ctx, *o.chf, c.maxSimplificationError, c.maxEdgeLen, *o.cset)) return out;
@@ -411,6 +423,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildSettings& s
   bmin[1] = (std::floor(bmin[1] / s.cellHeight) - 1.0f) * s.cellHeight + s.cellHeight * 1e-3f;
 
   Config cfg{};
+  cfg.partition = s.partition;
   rcConfig& rc = cfg.rc;
   rc.cs = s.cellSize;
   rc.ch = s.cellHeight;

@@ -183,6 +183,27 @@ bool NavMeshData::CalculatePath(const Vector3& from, const Vector3& to, int area
   return true;
 }
 
+bool NavMeshData::CalculatePathBaseline(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) const {
+  corners.clear();
+  dtQueryFilter f;
+  float s[3], e[3], ext[3] = {kNearExtents.x, kNearExtents.y, kNearExtents.z}, sp[3], ep[3];
+  NavMeshSpace::ToRecast(from, s);
+  NavMeshSpace::ToRecast(to, e);
+  dtPolyRef startRef = 0, endRef = 0;
+  query_->findNearestPoly(s, ext, &f, &startRef, sp);
+  query_->findNearestPoly(e, ext, &f, &endRef, ep);
+  if (!startRef || !endRef) return false;
+  dtPolyRef polys[kMaxPathPolys];
+  int n = 0;
+  if (dtStatusFailed(query_->findPath(startRef, endRef, sp, ep, &f, polys, &n, kMaxPathPolys)) || n == 0) return false;
+  float straight[kMaxCorners * 3];
+  int count = 0;
+  if (dtStatusFailed(query_->findStraightPath(sp, ep, polys, n, straight, nullptr, nullptr, &count, kMaxCorners)))
+    return false;
+  for (int i = 0; i < count; ++i) corners.push_back(NavMeshSpace::FromRecast(straight + i * 3));
+  return true;
+}
+
 bool NavMeshData::Raycast(const Vector3& from, const Vector3& to, int areaMask, NavMeshHit& hit) const {
   hit = NavMeshHit{};
   Vector3 start;

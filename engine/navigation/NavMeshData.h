@@ -53,6 +53,10 @@ class NavMeshData {
   bool PlanPath(const Vector3& from, const Vector3& to, int areaMask, std::vector<NavMeshPolyRef>& polys,
                 Vector3& start, Vector3& end, NavMeshPathStatus& status) const;
   bool CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) const;
+  // Detour's own query sequence on this mesh, for comparison in benchmarks: the nearest
+  // polygons within kNearExtents, an A* polygon path and the straight path, with none of
+  // CalculatePath's extras (straight-line shortcut, wider target search, partial-path handling).
+  bool CalculatePathBaseline(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) const;
   // Walks the mesh surface from `from` towards `to`; true (with the stop point and the wall's
   // normal) when an edge blocks the way, false when `to` is reached or `from` is off the mesh.
   bool Raycast(const Vector3& from, const Vector3& to, int areaMask, NavMeshHit& hit) const;

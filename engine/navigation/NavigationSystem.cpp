@@ -52,6 +52,12 @@ void NavigationSystem::RequestBuild(NavMeshSurface* surface) {
 
 void NavigationSystem::CancelBuild(NavMeshSurface* surface) { std::erase(pending_, surface); }
 
+void NavigationSystem::WatchBuild(NavMeshSurface* surface) {
+  if (std::find(background_.begin(), background_.end(), surface) == background_.end()) background_.push_back(surface);
+}
+
+void NavigationSystem::StopWatchingBuild(NavMeshSurface* surface) { std::erase(background_, surface); }
+
 void NavigationSystem::BuildPending() {
   if (building_) return;
   building_ = true;
@@ -99,6 +105,7 @@ void NavigationSystem::AfterUpdate(float dt) {
   static const int kNavigationScope = Profiler::Id("navigation");
   ProfileScope scope(kNavigationScope);
   BuildPending();
+  for (NavMeshSurface* s : std::vector<NavMeshSurface*>(background_)) s->FinishBackgroundBuild();
   stepping_ = true;
   // Agents added during the step wait for the next frame.
   size_t n = agents_.size();

@@ -36,6 +36,9 @@ class NavigationSystem final : public Subsystem {
   void CancelBuild(NavMeshSurface* surface);
   // Builds every surface that waits for its first build.
   void BuildPending();
+  // Surfaces with a rebuild on a worker: each frame puts the finished ones in place.
+  void WatchBuild(NavMeshSurface* surface);
+  void StopWatchingBuild(NavMeshSurface* surface);
 
   // Meshes in use; changing the set raises version() so that agents re-attach.
   void AddData(const NavMeshData* data);
@@ -50,6 +53,7 @@ class NavigationSystem final : public Subsystem {
  private:
   std::vector<NavMeshAgent*> agents_;  // null entries are removed after the step
   std::vector<NavMeshSurface*> pending_;
+  std::vector<NavMeshSurface*> background_;
   std::vector<const NavMeshData*> meshes_;
   unsigned version_ = 1;
   bool stepping_ = false;

@@ -37,6 +37,8 @@ class CharacterJoint final : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class PhysicsScene;
+  friend class PhysicsContacts;
   void Changed();
   ObjectRef<Rigidbody> connectedBody_;
   Vector3 anchor_;

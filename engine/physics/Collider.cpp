@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Geometry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -33,34 +34,6 @@ void CapsuleSegment(const CapsuleCollider& c, Vector3& a, Vector3& b, float& r) 
   Vector3 axis = t->rotation() * Axis(d);
   a = centre - axis * half;
   b = centre + axis * half;
-}
-
-Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
-  Vector3 ab = b - a;
-  float len2 = ab.sqrMagnitude();
-  if (len2 < 1e-12f) return a;
-  float t = std::clamp(Vector3::Dot(p - a, ab) / len2, 0.0f, 1.0f);
-  return a + ab * t;
-}
-
-Vector3 ClosestOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c) {
-  Vector3 ab = b - a, ac = c - a, ap = p - a;
-  float d1 = Vector3::Dot(ab, ap), d2 = Vector3::Dot(ac, ap);
-  if (d1 <= 0 && d2 <= 0) return a;
-  Vector3 bp = p - b;
-  float d3 = Vector3::Dot(ab, bp), d4 = Vector3::Dot(ac, bp);
-  if (d3 >= 0 && d4 <= d3) return b;
-  float vc = d1 * d4 - d3 * d2;
-  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
-  Vector3 cp = p - c;
-  float d5 = Vector3::Dot(ab, cp), d6 = Vector3::Dot(ac, cp);
-  if (d6 >= 0 && d5 <= d6) return c;
-  float vb = d5 * d2 - d1 * d6;
-  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
-  float va = d3 * d6 - d5 * d4;
-  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
-  float denom = 1.0f / (va + vb + vc);
-  return a + ab * (vb * denom) + ac * (vc * denom);
 }
 
 }  // namespace
@@ -177,7 +150,7 @@ Vector3 Collider::ClosestPoint(const Vector3& p) const {
       Vector3 a, e;
       float r;
       CapsuleSegment(static_cast<const CapsuleCollider&>(*this), a, e, r);
-      Vector3 q = ClosestOnSegment(p, a, e);
+      Vector3 q = ClosestPointOnSegment(p, a, e);
       Vector3 d = p - q;
       float m = d.magnitude();
       return m <= r ? p : q + d * (r / m);
@@ -192,7 +165,7 @@ Vector3 Collider::ClosestPoint(const Vector3& p) const {
       for (size_t i = 0; i + 2 < idx.size(); i += 3) {
         auto bad = [&](int k) { return k < 0 || static_cast<size_t>(k) >= v.size(); };
         if (bad(idx[i]) || bad(idx[i + 1]) || bad(idx[i + 2])) continue;
-        Vector3 q = ClosestOnTriangle(p, w.MultiplyPoint(v[static_cast<size_t>(idx[i])]),
+        Vector3 q = ClosestPointOnTriangle(p, w.MultiplyPoint(v[static_cast<size_t>(idx[i])]),
                                       w.MultiplyPoint(v[static_cast<size_t>(idx[i + 1])]),
                                       w.MultiplyPoint(v[static_cast<size_t>(idx[i + 2])]));
         float d = (q - p).sqrMagnitude();

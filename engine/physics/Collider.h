@@ -41,6 +41,8 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class PhysicsScene;
+  friend class PhysicsContacts;
   bool isTrigger_ = false;
   Vector3 center_;
   ColliderRecord* record_ = nullptr;  // set while the collider is in the world

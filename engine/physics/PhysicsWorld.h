@@ -9,8 +9,10 @@
 // OnCollisionEnter go to the components of both objects (and of the rigidbodies' objects). A pair
 // is reported only when one side has a rigidbody. Handlers may destroy or deactivate anything.
 //
-// Queries see transforms moved since the last step: a collider that moved in the last second is
-// synced before every query, any other at the first query of each frame.
+// Queries see every transform moved since the last step: the colliders' and bodies' transforms
+// are watched, and a query first brings in the ones that moved (nothing when none did). The
+// work is split by job: PhysicsScene (records, sync, step), PhysicsContacts (pair rules and
+// callbacks) and PhysicsQueries (rays, sweeps, overlaps).
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,8 @@ class PhysicsWorld final : public Subsystem {
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
   void BodyChanged(Rigidbody* rb);
+  // The body has input for the next step (forces, velocities, moves, sleep requests).
+  void BodyInput(Rigidbody* rb);
   void AddJoint(CharacterJoint* j);
   void RemoveJoint(CharacterJoint* j);
   void JointChanged(CharacterJoint* j);

@@ -34,6 +34,10 @@ void Rigidbody::Changed() {
   if (record_) PhysicsWorld::Get().BodyChanged(this);
 }
 
+void Rigidbody::Input() {
+  if (record_) PhysicsWorld::Get().BodyInput(this);
+}
+
 void Rigidbody::SetMass(float m) {
   mass_ = m > 1e-7f ? m : 1e-7f;
   Changed();
@@ -68,11 +72,13 @@ void Rigidbody::SetVelocity(const Vector3& v) {
   velocity_ = v;
   velocitySet_ = true;
   sleeping_ = false;
+  Input();
 }
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
   angularVelocity_ = w;
   velocitySet_ = true;
   sleeping_ = false;
+  Input();
 }
 
 Vector3 Rigidbody::position() const { return transform()->position(); }
@@ -82,10 +88,12 @@ void Rigidbody::SetRotation(const Quaternion& q) { transform()->SetRotation(q); 
 void Rigidbody::MovePosition(const Vector3& p) {
   movePosition_ = p;
   moveSet_ = true;
+  Input();
 }
 void Rigidbody::MoveRotation(const Quaternion& q) {
   moveRotation_ = q.normalized();
   moveRotSet_ = true;
+  Input();
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
@@ -102,6 +110,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     case ForceMode::VelocityChange: deltaV_ += force; break;
   }
   sleeping_ = false;
+  Input();
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
@@ -115,6 +124,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     case ForceMode::VelocityChange: deltaW_ += torque; break;
   }
   sleeping_ = false;
+  Input();
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
@@ -137,10 +147,12 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radi
 void Rigidbody::Sleep() {
   sleepRequest_ = 1;
   sleeping_ = true;
+  Input();
 }
 void Rigidbody::WakeUp() {
   sleepRequest_ = -1;
   sleeping_ = false;
+  Input();
 }
 bool Rigidbody::IsSleeping() const { return sleeping_; }
 

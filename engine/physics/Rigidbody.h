@@ -111,7 +111,11 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class PhysicsScene;
+  friend class PhysicsContacts;
   void Changed();
+  // Tells the world there is input for the next step.
+  void Input();
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;

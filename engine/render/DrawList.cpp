@@ -1,6 +1,8 @@
 #include "engine/render/DrawList.h"
 
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderBackend.h"
 
 namespace sl {
 
@@ -48,6 +50,30 @@ void CameraPass::Clear() {
   batches.clear();
   blended.clear();
   drawn.clear();
+}
+
+RenderStats CountOneCallPerItem(const FrameRecord& frame) {
+  constexpr long long kSkyTriangles = 2LL * kSkyDomeRings * kSkyDomeSegments;
+  RenderStats stats;
+  stats.passes = static_cast<int>(frame.passes.size());
+  for (const CameraPass& pass : frame.passes) {
+    for (const auto* list : {&pass.opaque, &pass.transparent})
+      for (const DrawItem& item : *list) {
+        if (!item.mesh || item.mesh->indices.empty()) continue;
+        ++stats.drawCalls;
+        stats.triangles += item.mesh->triangleCount();
+      }
+    for (const DynamicBatch& b : pass.batches) {
+      if (b.vertexCount <= 0) continue;
+      ++stats.drawCalls;
+      stats.triangles += b.vertexCount / 3;
+    }
+    if (pass.sky) {
+      ++stats.drawCalls;
+      stats.triangles += kSkyTriangles;
+    }
+  }
+  return stats;
 }
 
 }  // namespace sl

@@ -103,4 +103,12 @@ struct FrameRecord {
   std::vector<CameraPass> passes;  // in draw order
 };
 
+// The sky dome drawn behind Skybox passes: rings from the zenith to the nadir, segments around.
+constexpr int kSkyDomeRings = 24;
+constexpr int kSkyDomeSegments = 48;
+
+// The draw calls and triangles of a frame drawn one call per item, batch and sky.
+struct RenderStats;
+RenderStats CountOneCallPerItem(const FrameRecord& frame);
+
 }  // namespace sl

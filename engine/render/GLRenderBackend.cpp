@@ -201,7 +201,7 @@ void main() {
 
 // A sphere of unit directions for the sky, smooth (shared corners).
 void SkyDome(std::vector<float>& positions, std::vector<uint32_t>& indices) {
-  constexpr int kSeg = 48, kRing = 24;
+  constexpr int kSeg = kSkyDomeSegments, kRing = kSkyDomeRings;
   for (int i = 0; i <= kRing; ++i) {
     float polar = Mathf::PI * static_cast<float>(i) / kRing;
     for (int j = 0; j <= kSeg; ++j) {
@@ -335,6 +335,7 @@ struct GLRenderBackend::Impl {
   SurfaceProgram* current = nullptr;
   bool fogOn = false;
   int frameWidth = 0, frameHeight = 0;
+  RenderStats stats;  // of the frame being drawn
   std::string lastError;
 
   GLuint skyVbo = 0, skyEbo = 0;
@@ -571,6 +572,8 @@ struct GLRenderBackend::Impl {
     glBindVertexArray(g->vao);
     glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += g->count / 3;
   }
 
   void DrawSky() {
@@ -595,6 +598,8 @@ struct GLRenderBackend::Impl {
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao);
     glDrawElements(GL_TRIANGLES, skyCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += skyCount / 3;
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
   }
@@ -611,6 +616,13 @@ struct GLRenderBackend::Impl {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     switch (pass->clearFlags) {
       case CameraClearFlags::Skybox:
+        // The sky dome covers every pixel the scene leaves: only depth needs clearing, which a
+        // software rasteriser saves a full-screen write for.
+        if (pass->sky) {
+          glClear(GL_DEPTH_BUFFER_BIT);
+          break;
+        }
+        [[fallthrough]];
       case CameraClearFlags::SolidColor:
         glClearColor(pass->background.r, pass->background.g, pass->background.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -660,6 +672,8 @@ struct GLRenderBackend::Impl {
       glBindVertexArray(dynVao);
       glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
       glDrawArrays(GL_TRIANGLES, b.firstVertex, b.vertexCount);
+      ++stats.drawCalls;
+      stats.triangles += b.vertexCount / 3;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -671,7 +685,11 @@ GLRenderBackend::~GLRenderBackend() = default;
 
 bool GLRenderBackend::Init(std::string* error) { return impl_->Init(error); }
 
+const RenderStats& GLRenderBackend::lastStats() const { return impl_->stats; }
+
 void GLRenderBackend::Draw(const FrameRecord& frame) {
+  impl_->stats = RenderStats{};
+  impl_->stats.passes = static_cast<int>(frame.passes.size());
   impl_->frameWidth = frame.width;
   impl_->frameHeight = frame.height;
   if (frame.passes.empty()) {

@@ -17,6 +17,7 @@ class GLRenderBackend final : public RenderBackend {
   // Compiles the shaders and makes the buffers; needs a current 3.3 context.
   bool Init(std::string* error);
   void Draw(const FrameRecord& frame) override;
+  const RenderStats& lastStats() const override;
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
   bool drawsPixels() const override { return true; }
 

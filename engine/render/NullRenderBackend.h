@@ -7,9 +7,10 @@ namespace sl {
 class NullRenderBackend final : public RenderBackend {
  public:
   void Draw(const FrameRecord& frame) override {
-    (void)frame;
+    stats_ = CountOneCallPerItem(frame);
     ++framesDrawn_;
   }
+  const RenderStats& lastStats() const override { return stats_; }
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override {
     width = height = 0;
     rgba.clear();
@@ -20,6 +21,7 @@ class NullRenderBackend final : public RenderBackend {
 
  private:
   long long framesDrawn_ = 0;
+  RenderStats stats_;
 };
 
 }  // namespace sl

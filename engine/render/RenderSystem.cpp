@@ -50,6 +50,18 @@ void DropDead(std::vector<ObjectRef<T>>& v) {
   v.erase(std::remove_if(v.begin(), v.end(), [](const ObjectRef<T>& r) { return !r; }), v.end());
 }
 
+// Registers an item. Before the list would grow its storage, the destroyed entries make room, and
+// when most entries live the storage doubles, so a scan comes at most once per doubling. A
+// headless run never draws, so without this the lists kept every renderer that ever woke.
+template <class T>
+void Register(std::vector<ObjectRef<T>>& v, T* item) {
+  if (v.size() == v.capacity()) {
+    DropDead(v);
+    if (v.size() > v.capacity() / 2) v.reserve(2 * v.capacity());
+  }
+  v.emplace_back(item);
+}
+
 bool Live(const Component* c) { return c && !c->destroyRequested() && c->isActiveAndEnabled(); }
 
 }  // namespace
@@ -86,10 +98,10 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
 }
 
-void RenderSystem::Add(Renderer* r) { renderers_.emplace_back(r); }
-void RenderSystem::Add(Camera* c) { cameras_.emplace_back(c); }
-void RenderSystem::Add(Light* l) { lights_.emplace_back(l); }
-void RenderSystem::Add(Billboard* b) { billboards_.emplace_back(b); }
+void RenderSystem::Add(Renderer* r) { Register(renderers_, r); }
+void RenderSystem::Add(Camera* c) { Register(cameras_, c); }
+void RenderSystem::Add(Light* l) { Register(lights_, l); }
+void RenderSystem::Add(Billboard* b) { Register(billboards_, b); }
 
 void RenderSystem::Compact() {
   DropDead(renderers_);

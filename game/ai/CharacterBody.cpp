@@ -1,5 +1,7 @@
 #include "game/ai/CharacterBody.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -9,6 +11,7 @@
 #include "engine/animation/HumanoidBuilder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -32,6 +35,30 @@ std::shared_ptr<Material> MaterialFor(const Color& c) {
   auto& m = cache[{c.r, c.g, c.b, c.a}];
   if (!m) m = Material::Lit(c);
   return m;
+}
+
+// A character template as read from its file, or the error of reading it.
+struct ReadCharacter {
+  std::shared_ptr<const CharacterDesc> desc;
+  std::string error;
+  std::filesystem::file_time_type written;
+};
+
+// The template at path, read once for as long as the file stays as it was.
+const ReadCharacter& CharacterAt(const std::string& path) {
+  static std::map<std::string, ReadCharacter> read;
+  std::filesystem::path file(path);
+  if (file.is_relative()) file = std::filesystem::path(Paths::ContentDir()) / file;
+  const std::string key = file.lexically_normal().generic_string();
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(file, ec);
+  auto it = read.find(key);
+  if (it != read.end() && it->second.written == written) return it->second;
+  ReadCharacter entry;
+  entry.written = written;
+  auto desc = std::make_shared<CharacterDesc>();
+  if (CharacterDesc::LoadFile(path, *desc, &entry.error)) entry.desc = std::move(desc);
+  return read[key] = std::move(entry);
 }
 
 // Every object from t down gets the tag.
@@ -97,7 +124,8 @@ void CharacterBody::Reflect(TypeBuilder<CharacterBody>& t) {
       .Field("ufoDamage", &CharacterBody::ufoDamage)
       .Field("ufoHeadDamage", &CharacterBody::ufoHeadDamage)
       .Field("swingLimit", &CharacterBody::swingLimit)
-      .Field("twistLimit", &CharacterBody::twistLimit);
+      .Field("twistLimit", &CharacterBody::twistLimit)
+      .Field("stiffBones", &CharacterBody::stiffBones);
 }
 
 void CharacterBody::Awake() {
@@ -105,30 +133,35 @@ void CharacterBody::Awake() {
   built_ = true;
   const std::string& path =
       variants.empty() ? character : variants[static_cast<size_t>(Random::Range(0, static_cast<int>(variants.size())))];
-  CharacterDesc desc;
-  std::string error;
-  if (!CharacterDesc::LoadFile(path, desc, &error)) {
-    Debug::LogError(error);
+  const ReadCharacter& read = CharacterAt(path);
+  if (!read.desc) {
+    Debug::LogError(read.error);
     return;
   }
   // A copy of a built character already carries its body.
-  if (transform()->Find(desc.name)) return;
+  if (transform()->Find(read.desc->name)) return;
+  CharacterDesc desc = *read.desc;
   desc.controller.clear();  // the animator sits on this object, with the rest of the character
   HumanoidBuild body = HumanoidBuilder::Build(desc, transform());
   HealthManager* health = GetComponent<HealthManager>();
   std::array<Rigidbody*, kHumanBoneCount> bodies{};
+  std::vector<Collider*> boneColliders;
   for (const HumanoidPart& part : body.parts) {
     Draw(part.object, *part.part);
     if (!part.onBone || !part.part->collider) continue;
     GameObject* go = part.object;
     go->SetLayer(colliderLayer);
     AddCollider(go, *part.part);
-    auto* rb = go->AddComponent<Rigidbody>();
-    rb->SetMass(part.part->mass);
-    rb->SetIsKinematic(true);
-    // Bones are thick and slow next to their step: no sweep needed, and sweeps jar the joints.
-    rb->SetCollisionDetectionMode(CollisionDetectionMode::Discrete);
-    bodies[static_cast<size_t>(part.bone)] = rb;
+    if (Collider* c = go->GetComponent<Collider>()) boneColliders.push_back(c);
+    const bool stiff = std::find(stiffBones.begin(), stiffBones.end(), HumanBoneName(part.bone)) != stiffBones.end();
+    if (!stiff) {
+      auto* rb = go->AddComponent<Rigidbody>();
+      rb->SetMass(part.part->mass);
+      rb->SetIsKinematic(true);
+      // Bones are thick and slow next to their step: no sweep needed, and sweeps jar the joints.
+      rb->SetCollisionDetectionMode(CollisionDetectionMode::Discrete);
+      bodies[static_cast<size_t>(part.bone)] = rb;
+    }
     if (hitZones) {
       auto* zone = go->AddComponent<HitCheck>();
       zone->healthManager = health;
@@ -139,9 +172,7 @@ void CharacterBody::Awake() {
   if (body.root) TagBody(body.root->transform(), gameObject()->tag());
   // A collider on the character's own object (an alien's, for the UFO's triggers) never meets its bones.
   for (Collider* own : gameObject()->GetComponents<Collider>())
-    for (Rigidbody* rb : bodies)
-      if (rb)
-        if (Collider* bone = rb->GetComponent<Collider>()) Physics::IgnoreCollision(own, bone);
+    for (Collider* bone : boneColliders) Physics::IgnoreCollision(own, bone);
   // Each bone body hangs from the nearest bone above it that has one.
   for (int i = 0; i < kHumanBoneCount; ++i) {
     Rigidbody* rb = bodies[static_cast<size_t>(i)];

@@ -1,5 +1,7 @@
 #include "game/ai/CoverLookup.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
@@ -92,11 +94,13 @@ std::pair<int, float> CoverLookup::FilterSpots(const Vector3& soldier, const Vec
       Vector3 toTarget = target - s;
       float d = (s - soldier).sqrMagnitude();
       // An unknown target is infinitely far, and fails here.
-      if (!(toTarget.sqrMagnitude() <= viewRadius * viewRadius)) continue;
+      const float toTarget2 = toTarget.sqrMagnitude();
+      if (!(toTarget2 <= viewRadius * viewRadius)) continue;
+      // The cheap tests first: the ray is the cost of a spot.
+      if (filteredSpots.count(d) || TargetInPath(soldier, s, target, viewAngle * 0.25f)) continue;
+      // The cover must stand between the spot and the player: the ray ends at the player.
       RaycastHit hit;
-      if (!Physics::Raycast(s, toTarget, hit, toTarget.sqrMagnitude(), coverMask) || hit.collider != own) continue;
-      if (TargetInPath(soldier, s, target, viewAngle * 0.25f)) continue;
-      if (filteredSpots.count(d)) continue;
+      if (!Physics::Raycast(s, toTarget, hit, std::sqrt(toTarget2), coverMask) || hit.collider != own) continue;
       filteredSpots.emplace(d, s);
       if (d < best) {
         best = d;

@@ -25,6 +25,7 @@
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
+#include "game/mission/MissionTable.h"
 #include "game/mission/StartCountdown.h"
 #include "game/mission/TPSBundleTimeTrial.h"
 #include "game/scenes/MainMenu_Korvid.h"
@@ -86,6 +87,7 @@ void AutoPlayer::SetPhase(BotPhase p) {
   retapAt_ = 0.0f;
   boughtThisPanel_ = false;
   rewardSeen_ = -1.0f;
+  poppedIn_ = -1.0f;
 }
 
 void AutoPlayer::OnSceneLoaded(Scene&) {
@@ -240,9 +242,16 @@ void AutoPlayer::FailedPanel() {
 void AutoPlayer::CompletePanel(const MissionState& mission) {
   SetPhase(BotPhase::CompletePanel);
   hands_.ReleaseAll();
-  if (mission.reward && mission.reward->ScoreCheck && rewardSeen_ < 0.0f) rewardSeen_ = phaseTime_;
+  const MissionComplete* reward = mission.reward;
+  if (reward && reward->ScoreCheck && rewardSeen_ < 0.0f) rewardSeen_ = phaseTime_;
+  if (reward && reward->Tesing && poppedIn_ < 0.0f) poppedIn_ = phaseTime_;
   bool ready = (rewardSeen_ >= 0.0f && phaseTime_ - rewardSeen_ > tuning_.claimAfterReward) ||
                phaseTime_ > tuning_.claimAnyway;
+  // Mission 8 follows only a claim in mission 7 before its level bar moves (the claim still pays
+  // the reward): there it claims as soon as the panel has popped in, so a round plays all eight.
+  if (reward && reward->LevelStaticCount + 1 == MissionTable::kMissionsPerLevel && !reward->LevelComplete && poppedIn_ >= 0.0f &&
+      phaseTime_ - poppedIn_ > tuning_.earlyClaimAfterPopIn)
+    ready = true;
   if (!ready || waitingToLeave()) return;
   if (Button* b = BotEyes::ButtonCalling("Claim"))
     if (hands_.TapButton(b)) {

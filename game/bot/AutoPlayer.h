@@ -13,9 +13,11 @@
 // with a civilian or police officer near. It reloads an empty magazine, uses the health kit when
 // hurt, never fires with a civilian or police officer in or near the line (and keeps the view
 // steady while the shot leaves), leads an alien (only the visible bullet hurts it) and shoots an
-// alien running for its ship before anyone else, claims the reward after a mission and restarts
-// after a failure. Its own random stream (seeded per run) draws its aim errors, so the game's
-// stream is its own. Its fixed habits are BotTuning, what its skill changes is BotSkill.
+// alien running for its ship before anyone else, claims the reward after a mission (in mission 7
+// at once, before the level bar moves, so that mission 8 comes next and its claim raises the
+// level) and restarts after a failure. Its own random stream (seeded per run) draws its aim
+// errors, so the game's stream is its own. Its fixed habits are BotTuning, what its skill changes
+// is BotSkill.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -151,6 +153,7 @@ class AutoPlayer : public Subsystem {
   bool rentTried_ = false;       // an ad has been watched for this scene's rental
   bool trace_ = false;
   float rewardSeen_ = -1.0f;  // phase time at which the reward was given
+  float poppedIn_ = -1.0f;    // phase time at which the complete panel popped in
 
   ObjectRef<SniperScriptLPFP> rifle_;
   int rifleLook_ = 0;              // frame of the next look for a missing rifle

@@ -14,6 +14,7 @@ struct BotTuning {
   float afterAd = 2.0f;               // after an ad, for what it pays to show [Units: s]
   float claimAfterReward = 5.0f;      // the count-ups run this long after the reward [Units: s]
   float claimAnyway = 25.0f;          // claims at the latest this long into the panel [Units: s]
+  float earlyClaimAfterPopIn = 0.2f;  // in mission 7, claims this long after the panel pops in [Units: s]
   // After a tap that should take it off the screen, the bot waits this long for the screen to go
   // before it taps there again [Units: s]. A second claim would advance the mission twice.
   float retapMenu = 6.0f;

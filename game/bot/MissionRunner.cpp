@@ -2,13 +2,20 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/core/Profiler.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "game/ai/CivilHealth.h"
+#include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionComplete.h"
 #include "game/mission/MissionState.h"
+#include "game/progress/GameManager_Korvid.h"
+#include "game/progress/PlayerData.h"
 #include "game/shop/ShopStore.h"
+#include "game/weapon/SniperScriptLPFP.h"
 
 namespace sl::game {
 
@@ -47,6 +54,21 @@ void MissionRunner::OnSceneLoaded(Scene&) {
   if (done()) Application::Quit();
 }
 
+void MissionRunner::Open() {
+  open_ = true;
+  current_ = MissionRecord{};
+  current_.level = PlayerData::Level();
+  current_.cashBefore = current_.cashAfter = PlayerData::Cash();
+  current_.goldBefore = current_.goldAfter = PlayerData::Gold();
+  store_.Reset();
+}
+
+void MissionRunner::Follow(MissionRecord& record) {
+  store_.Look(record.purchases, record.gifts);
+  record.cashAfter = PlayerData::Cash();
+  record.goldAfter = PlayerData::Gold();
+}
+
 void MissionRunner::Close(const std::string& result) {
   current_.result = result;
   current_.protectedHit = 0;
@@ -54,15 +76,24 @@ void MissionRunner::Close(const std::string& result) {
     if (h->shotHits() > 0) ++current_.protectedHit;
   current_.seconds = sceneSeconds_;
   current_.rifle = ShopStore::EquippedWeapon();
+  current_.rifleName = store_.RifleName(current_.rifle);
+  if (LevelController_Korvid* level = LevelController_Korvid::instance.get()) {
+    if (GameObject* player = level->player())
+      if (auto* rifle = player->GetComponentInChildren<SniperScriptLPFP>(true); rifle && !rifle->storedWeaponName.empty())
+        current_.rifleName = rifle->storedWeaponName;
+    if (result == "failed" && level->DeadMainText) current_.reason = level->DeadMainText->text;
+  }
   const int badge = ShopStore::EquippedBadge();
   current_.badge = badge >= 0 && badge < ShopStore::kNoBadge ? badge : -1;
+  if (settings_.memoryMb) current_.memoryMb = settings_.memoryMb();
   records_.push_back(current_);
   closed_ = true;
-  Debug::Log("Mission " + std::to_string(current_.mission) + " " + result + ": " + std::to_string(current_.kills) +
+  Debug::Log("Mission " + std::to_string(current_.mission) + " " + result +
+             (current_.reason.empty() ? "" : " (" + current_.reason + ")") + ": " + std::to_string(current_.kills) +
              " kills, " + std::to_string(current_.headShots) + " head shots, " +
              std::to_string(static_cast<int>(current_.seconds)) + " s" +
              (current_.protectedHit ? ", " + std::to_string(current_.protectedHit) + " protected hit" : "") +
-             (settings_.memoryMb ? ", memory " + std::to_string(static_cast<int>(settings_.memoryMb())) + " MB" : ""));
+             (settings_.memoryMb ? ", memory " + Format("{0:F1}", current_.memoryMb) + " MB" : ""));
 }
 
 void MissionRunner::Finish() {
@@ -82,8 +113,7 @@ void MissionRunner::EndFrame() {
   if (!state.level) return;
   if (!open_) {
     if (done()) return;  // the run is over; this scene only waits for the stop
-    open_ = true;
-    current_ = MissionRecord{};
+    Open();
   }
   // Copied from the store when the controller starts; advanced again when the mission completes.
   if (current_.mission == 0) current_.mission = state.mission;
@@ -91,7 +121,13 @@ void MissionRunner::EndFrame() {
     // The score holder counts a kill by a head shot under head shots only.
     current_.headShots = state.headshootCount;
     current_.kills = state.killCount + current_.headShots;
+    if (const GameManager_Korvid* counts = GameManager_Korvid::instance) {
+      current_.barrels = counts->BarelCount;
+      current_.cars = counts->CarCount;
+    }
   }
+  if (closed_ && !records_.empty()) Follow(records_.back());
+  else if (!closed_) Follow(current_);
   if (closed_) {
     // The reward is paid a few seconds into the complete panel.
     if (!records_.empty() && records_.back().result == "completed")

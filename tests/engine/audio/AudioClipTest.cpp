@@ -121,6 +121,34 @@ TEST(AudioRecipes, AMissingClipIsAnErrorNotACrash) {
   EXPECT_TRUE(log.Contains("audio/no_such_sound.json", LogType::Error));
 }
 
+// Recipes rendered on the worker while a load asks for the same texts: every clip is whole and
+// the same as a render done at once.
+TEST(AudioRecipes, PrerenderedClipsMatchARenderDoneAtOnce) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "scopeline-prerender-test";
+  std::filesystem::create_directories(dir);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 6; ++i) {
+    std::string json = "{\"length\": 0.3, \"layers\": [{\"type\": \"tone\", \"frequency\": " +
+                       std::to_string(200 + 50 * i) + ", \"length\": 0.25}, {\"type\": \"noise\", \"seed\": " +
+                       std::to_string(i) + ", \"length\": 0.1, \"gain\": 0.3}]}";
+    std::FILE* f = std::fopen((dir / ("r" + std::to_string(i) + ".json")).string().c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(json.c_str(), f);
+    std::fclose(f);
+    texts.push_back(json);
+  }
+  AudioClip::PrerenderRecipes(dir.string());
+  for (const std::string& json : texts) {
+    std::string error;
+    auto clip = AudioClip::FromRecipe(json, "r", error);
+    ASSERT_TRUE(clip) << error;
+    AudioSynth::Result direct;
+    ASSERT_TRUE(AudioSynth::Render(json, direct, error)) << error;
+    EXPECT_EQ(clip->data(), direct.samples);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(AudioWav, SavedClipsLoadBackTheSame) {
   auto clip = AudioClip::Create("beep", 2205, 2, 22050);
   std::vector<float> data(2205 * 2);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,64 @@ TEST_F(NavLevel, RebuildAfterMovingTheWallChangesThePath) {
   EXPECT_GE(before.corners.size(), 3u);
   EXPECT_EQ(after.corners.size(), 2u);
   EXPECT_NEAR(after.Length(), 10.0f, 0.05f);
+}
+
+TEST_F(NavLevel, ABackgroundRebuildServesTheOldMeshUntilItIsDone) {
+  MakeLevel();
+  surface->buildInBackground = true;
+  NavMeshPath before, during, after;
+  ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -4}, {0, 0, 6}, before));  // the first build is made at once
+  ASSERT_GE(before.corners.size(), 3u);
+  wall->transform()->SetPosition({10, 1, 2});
+  surface->BuildNavMesh();
+  ASSERT_TRUE(surface->building());
+  ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -4}, {0, 0, 6}, during));
+  EXPECT_EQ(during.corners.size(), before.corners.size()) << "the old mesh serves meanwhile";
+  const int frames = static_cast<int>(std::ceil(NavMeshSurface::kBackgroundBuildTime * 60.0f));
+  app.RunFrames(frames - 1);
+  EXPECT_TRUE(surface->building()) << "in place only when its time has come, however fast the worker";
+  app.RunFrames(2);
+  EXPECT_FALSE(surface->building()) << "the frame at its time waits for the worker";
+  ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -4}, {0, 0, 6}, after));
+  EXPECT_EQ(after.corners.size(), 2u);
+
+  // A removed mesh drops the build on its way; a newer layout replaces it.
+  wall->transform()->SetPosition({-2, 1, 2});
+  surface->BuildNavMesh();
+  surface->RemoveData();
+  EXPECT_FALSE(surface->building());
+  EXPECT_FALSE(surface->hasData());
+  surface->BuildNavMesh();  // no mesh to serve meanwhile: built at once
+  EXPECT_FALSE(surface->building());
+  EXPECT_TRUE(surface->hasData());
+}
+
+TEST_F(NavLevel, ARebuildFromTheSameSourcesKeepsTheMesh) {
+  MakeLevel();
+  surface->BuildNavMesh();
+  const NavMeshData* built = surface->data();
+  ASSERT_NE(built, nullptr);
+  surface->BuildNavMesh();
+  EXPECT_EQ(surface->data(), built) << "nothing changed: no new build";
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"a moved wall", [&] { wall->transform()->SetPosition({10, 1, 2}); }},
+      {"a turned wall", [&] { wall->transform()->SetRotation(Quaternion::Euler(0, 30, 0)); }},
+      {"another agent radius", [&] { surface->agentRadius = 0.8f; }},
+      {"a new source", [&] { Box("Crate", {5, 0.5f, -5}, {1, 1, 1}, NavMeshSource::kNotWalkable); }},
+  };
+  for (const Change& c : changes) {
+    built = surface->data();
+    c.apply();
+    surface->BuildNavMesh();
+    EXPECT_NE(surface->data(), built) << c.name;
+  }
+  surface->RemoveData();
+  surface->BuildNavMesh();
+  EXPECT_TRUE(surface->hasData()) << "a removed mesh is built again";
 }
 
 TEST_F(NavLevel, RemoveDataLeavesNoMesh) {

@@ -328,6 +328,47 @@ TEST(Ragdoll, SwitchingToDynamicKeepsThePose) {
   EXPECT_LT(doll.bones[0]->position().y, 0.9f);
 }
 
+TEST(Rig, AnimatedBonesAreHitWhereTheyAreNowAndIgnoresHoldPerBone) {
+  Application app{StepPerFrame()};
+  Ragdoll doll({0, 1, 0});
+  app.Frame();
+  Collider* head = doll.bones[2]->GetComponent<Collider>();
+  RaycastHit hit;
+  // Upright, the head stands from y 2 to 2.65 above the spine.
+  ASSERT_TRUE(Physics::Raycast({-5, 2.45f, 0}, Vector3::right, hit));
+  EXPECT_EQ(hit.collider, head);
+  // Bent forward by the animation in the same frame: hit where it lies now, not where it stood.
+  doll.bones[2]->transform()->SetLocalRotation(Quaternion::Euler(90, 0, 0));
+  EXPECT_FALSE(Physics::Raycast({-5, 2.45f, 0}, Vector3::right, hit));
+  const Vector3 tip = doll.bones[2]->transform()->TransformPoint({0, 0.5f, 0});
+  ASSERT_TRUE(Physics::Raycast(tip + Vector3::up * 5.0f, Vector3::down, hit));
+  EXPECT_EQ(hit.collider, head);
+  EXPECT_NEAR(hit.distance, 5.0f - 0.15f, 1e-3f);
+  // Two balls dropped on the head: one ignoring the head falls past it, the other rests on it.
+  Rigidbody* through = BallBody("Through", tip + Vector3(0, 1, 0), 0.1f, true);
+  Rigidbody* resting = BallBody("Resting", tip + Vector3(0, 1, -0.3f), 0.1f, true);
+  Physics::IgnoreCollision(through->GetComponent<Collider>(), head);
+  app.RunFor(1.5f);
+  EXPECT_LT(through->position().y, tip.y - 1.0f);
+  EXPECT_NEAR(resting->position().y, tip.y + 0.25f, 0.05f);
+}
+
+TEST(Rig, ABoneGoingLimpHangsFromTheBonesThatStayAnimated) {
+  Application app{StepPerFrame()};
+  Ragdoll doll({0, 1, 0});
+  app.Frame();
+  doll.bones[2]->SetIsKinematic(false);
+  app.RunFor(1.5f);
+  // The hips and spine stay put; the head hangs from its joint on the spine.
+  EXPECT_LT(Vector3::Distance(doll.bones[0]->position(), {0, 1, 0}), 1e-4f);
+  EXPECT_LT(Vector3::Distance(doll.bones[1]->position(), {0, 1.5f, 0}), 1e-4f);
+  const Vector3 joint = doll.bones[1]->transform()->TransformPoint({0, 0.5f, 0});
+  EXPECT_LT(Vector3::Distance(doll.bones[2]->position(), joint), 0.05f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-5, 1.6f, 0}, Vector3::right, hit));
+  EXPECT_EQ(hit.collider, doll.bones[1]->GetComponent<Collider>()) << "the spine is still there for shots";
+}
+
 TEST(Sleep, RestingBodiesSleepAndPushesWakeThem) {
   Application app{StepPerFrame()};
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -205,6 +207,41 @@ TEST_F(RenderSystemTest, HeadlessRenderingUsesTheNullBackend) {
   // The frame loop skips the Render phase headless.
   app.Frame();
   EXPECT_TRUE(rs->lastFrame().passes.empty());
+}
+
+// A headless run never draws, yet the render system must let go of what was destroyed: the
+// weak handles it keeps hold each object's liveness cell, one more with every scene load.
+TEST_F(RenderSystemTest, HeadlessRunsLetGoOfDestroyedRenderersCamerasLightsAndBillboards) {
+  struct Case {
+    const char* kind;
+    std::function<Component*(GameObject*)> add;
+  };
+  const Case cases[] = {
+      {"renderer", [](GameObject* go) -> Component* { return go->AddComponent<MeshRenderer>(); }},
+      {"camera", [](GameObject* go) -> Component* { return go->AddComponent<Camera>(); }},
+      {"light", [](GameObject* go) -> Component* { return go->AddComponent<Light>(); }},
+      {"billboard", [](GameObject* go) -> Component* { return go->AddComponent<Billboard>(); }},
+  };
+  constexpr int kLoads = 40, kPerLoad = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    GameObject* first = GameObject::Create("First");
+    std::weak_ptr<ObjectCell> cell = c.add(first)->cell();
+    Object::Destroy(first);
+    app.Frame();
+    ASSERT_FALSE(cell.expired());  // the registry's handle is all that holds it now
+    for (int load = 0; load < kLoads; ++load) {
+      std::vector<GameObject*> made;
+      for (int i = 0; i < kPerLoad; ++i) {
+        made.push_back(GameObject::Create("Churn"));
+        c.add(made.back());
+      }
+      app.Frame();
+      for (GameObject* go : made) Object::Destroy(go);
+      app.Frame();
+    }
+    EXPECT_TRUE(cell.expired());
+  }
 }
 
 }  // namespace

@@ -135,5 +135,20 @@ TEST_F(Covers, EqualDistancesKeepTheFirstSpot) {
   EXPECT_EQ(lookup->filteredSpots.size(), 1u);
 }
 
+TEST_F(Covers, ACoverBeyondThePlayerHidesNothing) {
+  GameObject* crate = Cover({0, 0.75f, 10}, {2, 1.5f, 1});
+  lookup->covers = {crate};
+  lookup->coverHashCodes = {crate->GetHashCode()};
+  lookup->allCoverSpots = {{{0, 0.75f, 3}}};
+  // The player between the spot and the crate: the line from the spot reaches the player first.
+  auto [id, spot] = Best({0, 0, -5}, {0, 0.75f, 6});
+  EXPECT_EQ(id, -1);
+  EXPECT_TRUE(lookup->filteredSpots.empty());
+  // The player past the crate: the crate hides the spot from it.
+  auto [hiddenId, hiddenSpot] = Best({0, 0, -5}, {0, 0.75f, 16});
+  EXPECT_EQ(hiddenId, crate->GetHashCode());
+  EXPECT_EQ(hiddenSpot, Vector3(0, 0.75f, 3));
+}
+
 }  // namespace
 }  // namespace sl::aitest

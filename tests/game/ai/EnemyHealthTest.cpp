@@ -217,7 +217,10 @@ TEST_F(Health, ADeathPushLeavesEveryBoneOnItsJoint) {
     }
     ASSERT_GT(links.size(), 10u);
     Collider* c = BoneCollider(s, bone);
-    Vector3 chestBefore = BoneCollider(s, HumanBodyBones::Chest)->transform()->position();
+    // The soldier's scripts go at death: keep what the checks need.
+    GameObject* body = s->gameObject();
+    Transform* chest = BoneCollider(s, HumanBodyBones::Chest)->transform();
+    Vector3 chestBefore = chest->position();
     c->GetComponent<HitCheck>()->HitCallback(c->transform()->position(), {0, 0, -1}, 1500, c);
     float worst = 0.0f;
     for (int i = 0; i < 90; ++i) {
@@ -227,8 +230,8 @@ TEST_F(Health, ADeathPushLeavesEveryBoneOnItsJoint) {
     }
     EXPECT_LT(worst, 0.06f) << "a bone left its joint";
     // The body is thrown back the way the shot went.
-    EXPECT_LT(BoneCollider(s, HumanBodyBones::Chest)->transform()->position().z, chestBefore.z - 0.5f);
-    Object::Destroy(s->gameObject());
+    EXPECT_LT(chest->position().z, chestBefore.z - 0.5f);
+    Object::Destroy(body);
     app.Frame();
   }
 }

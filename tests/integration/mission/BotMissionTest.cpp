@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@
 #include "game/bot/MissionRunner.h"
 #include "game/mission/LevelController_Korvid.h"
 #include "game/mission/MissionState.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/PlayerData.h"
 #include "game/progress/PlayerSettings.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/weapon/KillCamera.h"
@@ -162,6 +166,38 @@ TEST_F(BotMissionTest, AtSkillZeroItLosesTheTimedMissionAndRestarts) {
   EXPECT_EQ(bot->restarts(), 1) << "it taps the restart button";
 }
 
+// Mission 8 comes only after a claim in mission 7 before its level bar moves: the bot claims
+// there as soon as the panel pops in (the reward is still paid), so a round plays all eight and
+// the claim after mission 8 raises the level. Each mission is ended by the director's last count.
+TEST_F(BotMissionTest, ItClaimsMissionSevenAtOnceSoMissionEightFollowsAndItsClaimRaisesTheLevel) {
+  std::vector<int> played;  // the saved mission at each load of the game scene
+  int goldAfterSeven = -1;
+  int hook = SceneManager::AddSceneLoaded([&](Scene& s) {
+    if (s.name() != "Game") return;
+    played.push_back(GameManager::MissionCount());
+    if (played.size() == 2) goldAfterSeven = PlayerPrefs::GetInt("Gold", 0);
+  });
+  Start(0.8f, 0);
+  for (int f = 0; f < 60 * 200 && played.size() < 3; ++f) {
+    app->Frame();
+    if (SceneManager::GetActiveScene().name() == "Menu" && played.empty()) {
+      PlayerPrefs::SetInt("FirstLogin", 1);  // past the first game scene, which counts the mission on
+      GameManager::SetMissionCount(7);
+    }
+    // The mission ends once the bot has the rifle in its hands.
+    const MissionState state = MissionState::Read();
+    if (state.level && bot->phase() == BotPhase::Play && !state.level->MissionComplete_bool)
+      state.level->MissionComplete();
+  }
+  SceneManager::RemoveSceneLoaded(hook);
+  ASSERT_GE(played.size(), 3u);
+  EXPECT_EQ(played[0], 7);
+  EXPECT_EQ(played[1], 8) << "the early claim in mission 7 leads to mission 8";
+  EXPECT_EQ(played[2], 1) << "the claim after mission 8 starts the next round";
+  EXPECT_EQ(PlayerData::Level(), 2);
+  EXPECT_GE(goldAfterSeven, 2) << "the early claim still pays mission 7's reward";
+}
+
 }  // namespace
 }  // namespace sl::game::test
 
@@ -192,6 +228,89 @@ TEST(BotRunTest, MissionsPastTheTimeLimitAreUnfinishedAndTheCycleMovesOn) {
   }
   EXPECT_EQ(j["missions_played"], 2);
   EXPECT_LT(j["frames"].get<long long>(), 60 * 60) << "it stops after the last mission";
+  std::filesystem::remove_all(dir);
+}
+
+// What the Game scene's shops charge for what the summary says was bought, by its name there:
+// rifles and badges from the armoury's tables, the supplies from the level controller.
+struct Price {
+  int cash = 0, gold = 0;
+};
+std::map<std::string, Price> ScenePrices(std::vector<std::string>& rifleNames) {
+  std::ifstream in(std::string(SCOPELINE_CONTENT_DIR) + "/scenes/Game.json");
+  const nlohmann::json scene = nlohmann::json::parse(in);
+  std::map<std::string, Price> prices;
+  for (const auto& object : scene["objects"])
+    for (const auto& component : object.value("components", nlohmann::json::array())) {
+      const nlohmann::json fields = component.value("fields", nlohmann::json::object());
+      for (const auto& rifle : fields.value("_GunList", nlohmann::json::array())) {
+        prices[rifle["Name"]].cash = rifle["Price"];
+        rifleNames.push_back(rifle["Name"]);
+      }
+      for (const auto& badge : fields.value("_BadgeList", nlohmann::json::array()))
+        prices["badge " + badge["Name"].get<std::string>()].gold = badge["Price"];
+      if (fields.contains("HealthPrice")) prices["health kit"].cash = static_cast<int>(fields["HealthPrice"].get<double>());
+      if (fields.contains("GrenadePrice")) prices["grenade"].cash = static_cast<int>(fields["GrenadePrice"].get<double>());
+    }
+  return prices;
+}
+
+// From a fresh install the summary's rows follow the balances: each mission starts with what the
+// last one left, and what it leaves is what it started with, plus its reward and gifts, less what
+// was bought while it was on. The end tells what the player owns: the first rifle and what was
+// bought.
+TEST(BotRunTest, TheRowsCarryTheBalancesFromMissionToMissionAndTheEndTellsWhatIsOwned) {
+  auto dir = std::filesystem::temp_directory_path() / ("sl-botbook-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::string out = (dir / "out.txt").string();
+  std::filesystem::create_directories(dir);
+  std::string cmd = std::string(SCOPELINE_EXE) + " --headless --bot --missions 2 --seed 1 --max-seconds 400 --summary" +
+                    " --data-dir " + dir.string() + " > " + out + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] == '{') last = line;
+  auto j = nlohmann::json::parse(last);
+  ASSERT_EQ(j["missions"].size(), 2u) << last;
+  std::vector<std::string> rifleNames;
+  const std::map<std::string, Price> prices = ScenePrices(rifleNames);
+  ASSERT_FALSE(rifleNames.empty());
+  int cash = 0, gold = 0;  // a fresh install's balances
+  nlohmann::json rifles = nlohmann::json::array({rifleNames[0]}), badges = nlohmann::json::array();
+  for (size_t k = 0; k < 2; ++k) {
+    const auto& row = j["missions"][k];
+    SCOPED_TRACE("mission row " + std::to_string(k) + ": " + row.dump());
+    EXPECT_NE(row["result"], "unfinished");
+    EXPECT_EQ(row["cash_before"], cash);
+    EXPECT_EQ(row["gold_before"], gold);
+    Price spent;
+    for (const auto& item : row["purchases"]) {
+      const std::string name = item;
+      ASSERT_EQ(prices.count(name), 1u) << "an item the shops sell: " << name;
+      spent.cash += prices.at(name).cash;
+      spent.gold += prices.at(name).gold;
+      if (name.rfind("badge ", 0) == 0) badges.push_back(name.substr(6));
+      else if (name != "health kit" && name != "grenade") rifles.push_back(name);
+    }
+    EXPECT_EQ(row["cash_after"].get<int>(), cash + row["cash"].get<int>() + row["gift_cash"].get<int>() - spent.cash);
+    EXPECT_EQ(row["gold_after"].get<int>(), gold + row["gold"].get<int>() + row["gift_gold"].get<int>() - spent.gold);
+    const int rifle = row["rifle"];
+    ASSERT_TRUE(rifle >= 0 && rifle < static_cast<int>(rifleNames.size()));
+    EXPECT_EQ(row["rifle_name"], rifleNames[static_cast<size_t>(rifle)]) << "the equipped rifle in the hands";
+    EXPECT_GT(row["memory_mb"].get<double>(), 0.0);
+    cash = row["cash_after"];
+    gold = row["gold_after"];
+  }
+  EXPECT_EQ(j["missions"][0]["mission"], 1) << "a fresh install starts the campaign";
+  EXPECT_EQ(j["missions"][0]["gifts"][0], "first-start reward") << "a fresh install's reward, claimed at once";
+  EXPECT_EQ(j["level"], 1);
+  auto sorted = [](nlohmann::json a) {
+    std::sort(a.begin(), a.end());
+    return a;
+  };
+  EXPECT_EQ(sorted(j["rifles_owned"]), sorted(rifles));
+  EXPECT_EQ(sorted(j["badges_owned"]), sorted(badges));
   std::filesystem::remove_all(dir);
 }
 

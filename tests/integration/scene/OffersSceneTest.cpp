@@ -17,8 +17,10 @@
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/InputScript.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Boot.h"
 #include "game/mission/LevelController_Korvid.h"
@@ -82,6 +84,15 @@ class OffersInTheGame : public test::GameFixture {
     for (int i = 0; i < 600 && app->paused(); ++i) app->Frame();
     app->RunFor(1.0f);
   }
+  // Touches the screen at its centre, as a player's finger does: what lies on top takes it.
+  void Tap(const std::string& label) {
+    Button* b = ButtonLabelled(label);
+    ASSERT_NE(b, nullptr) << "no " << label << " button on the screen";
+    Rect r;
+    ASSERT_TRUE(b->GetComponent<RectTransform>()->GetScreenRect(r));
+    InputScript::Live().Now().TapAt(0, Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+    app->RunFor(1.0f);
+  }
   static GameObject* Panel(const std::string& name) {
     for (GameObject* go : World::Current().Objects()) {
       Transform* parent = go->transform()->parent();
@@ -129,9 +140,11 @@ TEST_F(OffersInTheGame, FromAFreshInstallTheRewardTheGiftAndARentalArePaidThroug
   RewardedAds* gifts = Find<RewardedAds>();
   ASSERT_NE(gifts, nullptr);
   const int won = gifts->cash;
-  Press("CLAIM");
+  // The pop-up's CLAIM lies where the briefing's START is: the finger's tap claims, not starts.
+  Tap("CLAIM");
   EXPECT_FALSE(Up("Cash Gift"));
   EXPECT_EQ(PlayerData::Cash(), cash + 1000 + won);
+  EXPECT_TRUE(LevelController_Korvid::instance->StartMenuPanel->activeInHierarchy()) << "the briefing is still up";
 
   // No rental before the eleventh level start; on it, the panel.
   for (int start = 2; start <= 11; ++start) {
