@@ -12,11 +12,13 @@
 
 #include "app/AppOptions.h"
 #include "app/BotRun.h"
+#include "app/StopSignals.h"
 #include "app/Summary.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenshotTaker.h"
@@ -92,8 +94,14 @@ int main(int argc, char** argv) {
   }
 
   sl::Summary summary;
+  std::string failedScene;  // a scene that could not be loaded ends the run
   {
     sl::Application app(config);
+    sl::StopSignals::Install(app);
+    sl::SceneManager::SetLoadFailedHandler([&failedScene](const std::string& scene) {
+      if (failedScene.empty()) failedScene = scene;
+      sl::Application::Quit();
+    });
     sl::game::BootOptions boot;
     boot.contentDir = opt.contentDir;
     boot.services = {opt.remoteConfig, opt.adsFile, opt.analyticsFile, opt.language};
@@ -134,5 +142,10 @@ int main(int argc, char** argv) {
   }
   sl::PlayerPrefs::Close();  // commit anything written during teardown and fold the log in
   if (opt.summary) std::printf("%s\n", summary.ToJson().c_str());
+  if (!failedScene.empty()) {
+    std::fprintf(stderr, "scopeline: the scene \"%s\" could not be loaded (its errors are above); stopping\n",
+                 failedScene.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -19,6 +19,7 @@ PACKAGES=(
   libfmt-dev libspdlog-dev
   libcli11-dev            # command line
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang                   # libFuzzer targets (make fuzz)
   xvfb xauth              # window tests without a display
   python3 python3-matplotlib  # benchmark chart
 )

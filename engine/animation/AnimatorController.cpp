@@ -1,8 +1,11 @@
 #include "engine/animation/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <typeindex>
@@ -81,8 +84,24 @@ class AnimatorControllerReader {
   }
   float Number(const json& j, const char* key, float fallback) const {
     if (!j.contains(key)) return fallback;
-    if (!j[key].is_number()) Fail(Quote(key) + " must be a number");
-    return j[key].get<float>();
+    return FloatOf(j[key], Quote(key));
+  }
+  // A number that a float holds; what names it in the message.
+  float FloatOf(const json& v, const std::string& what) const {
+    if (!v.is_number()) Fail(what + " must be a number");
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+      Fail(what + " is out of range (" + v.dump() + ")");
+    return static_cast<float>(d);
+  }
+  // A whole number that an int holds.
+  int IntOf(const json& v, const std::string& what) const {
+    if (!v.is_number_integer()) Fail(what + " must be a whole number");
+    bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                       : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                             v.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) Fail(what + " is out of range (" + v.dump() + ")");
+    return static_cast<int>(v.get<int64_t>());
   }
   bool Flag(const json& j, const char* key, bool fallback) const {
     if (!j.contains(key)) return fallback;
@@ -92,7 +111,7 @@ class AnimatorControllerReader {
   Vector3 Vec(const json& j, const std::string& what) const {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
       Fail(Quote(what) + " must be a list of three numbers");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return {FloatOf(j[0], Quote(what)), FloatOf(j[1], Quote(what)), FloatOf(j[2], Quote(what))};
   }
 
   int Parameter(const std::string& name) const {
@@ -127,12 +146,10 @@ class AnimatorControllerReader {
       const json& d = p["default"];
       switch (out.type) {
         case AnimatorControllerParameterType::Float:
-          if (!d.is_number()) Fail("default must be a number");
-          out.defaultFloat = d.get<float>();
+          out.defaultFloat = FloatOf(d, "default");
           break;
         case AnimatorControllerParameterType::Int:
-          if (!d.is_number_integer()) Fail("default must be a whole number");
-          out.defaultInt = d.get<int>();
+          out.defaultInt = IntOf(d, "default");
           break;
         case AnimatorControllerParameterType::Bool:
         case AnimatorControllerParameterType::Trigger:
@@ -276,8 +293,7 @@ class AnimatorControllerReader {
     if (r.contains("yawRateFrom")) {
       RequireObject(r["yawRateFrom"], "'yawRateFrom'");
       for (auto it = r["yawRateFrom"].begin(); it != r["yawRateFrom"].end(); ++it) {
-        if (!it.value().is_number()) Fail("'yawRateFrom." + it.key() + "' must be a number");
-        out.yawRateFrom.emplace_back(NumericParameter(it.key()), it.value().get<float>());
+        out.yawRateFrom.emplace_back(NumericParameter(it.key()), FloatOf(it.value(), "'yawRateFrom." + it.key() + "'"));
       }
     }
   }
@@ -293,13 +309,11 @@ class AnimatorControllerReader {
     if (ev.time < 0.0f || ev.time > 1.0f) Fail("event " + Quote(ev.function) + ": time must be within 0..1");
     int args = 0;
     if (e.contains("int")) {
-      if (!e["int"].is_number_integer()) Fail("event " + Quote(ev.function) + ": 'int' must be a whole number");
-      ev.arg = e["int"].get<int>();
+      ev.arg = IntOf(e["int"], "event " + Quote(ev.function) + ": 'int'");
       ++args;
     }
     if (e.contains("float")) {
-      if (!e["float"].is_number()) Fail("event " + Quote(ev.function) + ": 'float' must be a number");
-      ev.arg = e["float"].get<float>();
+      ev.arg = FloatOf(e["float"], "event " + Quote(ev.function) + ": 'float'");
       ++args;
     }
     if (e.contains("bool")) {
@@ -351,7 +365,7 @@ class AnimatorControllerReader {
       if (v.is_string()) {
         if (!f->enumInfo->ValueOf(v.get<std::string>(), value)) Fail(what + ": unknown value " + Quote(v.get<std::string>()));
       } else if (v.is_number_integer()) {
-        value = v.get<int>();
+        value = IntOf(v, what);
       } else {
         Fail(what + " must be a name or a whole number");
       }
@@ -368,11 +382,9 @@ class AnimatorControllerReader {
       if (!v.is_boolean()) Fail(what + " must be true or false");
       f->Get<bool>(obj) = v.get<bool>();
     } else if (f->type == typeid(int)) {
-      if (!v.is_number_integer()) Fail(what + " must be a whole number");
-      f->Get<int>(obj) = v.get<int>();
+      f->Get<int>(obj) = IntOf(v, what);
     } else if (f->type == typeid(float)) {
-      if (!v.is_number()) Fail(what + " must be a number");
-      f->Get<float>(obj) = v.get<float>();
+      f->Get<float>(obj) = FloatOf(v, what);
     } else if (f->type == typeid(std::string)) {
       if (!v.is_string()) Fail(what + " must be a text");
       f->Get<std::string>(obj) = v.get<std::string>();
@@ -382,8 +394,8 @@ class AnimatorControllerReader {
       if (!v.is_array() || (v.size() != 3 && v.size() != 4)) Fail(what + " must be a list of 3 or 4 numbers");
       for (const json& c : v)
         if (!c.is_number()) Fail(what + " must be a list of 3 or 4 numbers");
-      f->Get<Color>(obj) = Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-                                 v.size() == 4 ? v[3].get<float>() : 1.0f);
+      f->Get<Color>(obj) = Color(FloatOf(v[0], what), FloatOf(v[1], what), FloatOf(v[2], what),
+                                 v.size() == 4 ? FloatOf(v[3], what) : 1.0f);
     } else if (FieldLoaderRef()) {
       std::string reason;
       if (!FieldLoaderRef()(obj, *f, v.dump(), reason)) Fail(what + ": " + reason);
@@ -473,7 +485,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
   json root;
   try {
     root = json::parse(jsonText);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     if (error) *error = source + ": not valid JSON (" + e.what() + ")";
     return nullptr;
   }

@@ -1,5 +1,7 @@
 #include "engine/content/AssetCache.h"
 
+#include <unordered_set>
+
 #include "engine/content/ContentDocument.h"
 #include "engine/content/ContentLimits.h"
 #include "engine/content/ContentText.h"
@@ -90,6 +92,7 @@ std::string AssetCache::Shown(const std::string& path) const { return ContentTex
 void AssetCache::Clear() {
   FreeCycles();
   entries_.clear();
+  loadOrder_.clear();
   filesRead_ = 0;
 }
 
@@ -237,6 +240,8 @@ std::shared_ptr<void> AssetCache::Load(std::type_index type, const std::string& 
   Entry& e = entries_[norm];
   e.type = type;
   e.loader = loader;
+  const std::size_t order = loadOrder_.size();
+  loadOrder_.push_back(norm);
   auto doc = ContentDocument::ReadFile(Shown(norm), error);
   if (!doc) {
     e.state = State::Failed;
@@ -265,14 +270,46 @@ std::shared_ptr<void> AssetCache::Load(std::type_index type, const std::string& 
   }
   if (!ok || actx.errorCount() != before) {
     e.state = State::Failed;
-    e.object.reset();
     e.data.reset();
     e.reason = "asset " + ContentText::Quote(norm) + " has errors";
+    DropFailed(order);
     ctx.Fail(e.reason);
     return nullptr;
   }
   e.state = State::Loaded;
   return FromEntry(e, type, *loader, norm, ctx);
+}
+
+void AssetCache::DropFailed(std::size_t order) {
+  const std::string& failed = loadOrder_[order];
+  // The failed asset and every asset loaded inside it that reaches it through its links.
+  std::unordered_set<const Object*> broken;
+  std::vector<Entry*> drop;
+  Entry& root = entries_.at(failed);
+  if (root.object) broken.insert(root.object.get());
+  drop.push_back(&root);
+  for (bool grew = !broken.empty(); grew;) {
+    grew = false;
+    for (std::size_t i = order + 1; i < loadOrder_.size(); ++i) {
+      Entry& n = entries_.at(loadOrder_[i]);
+      if (n.state != State::Loaded || !n.object || broken.count(n.object.get())) continue;
+      bool reaches = false;
+      ContentFieldKinds::ForEachAssetLink(n.object.get(), [&](const std::shared_ptr<Object>& target) {
+        reaches = reaches || broken.count(target.get()) != 0;
+      });
+      if (!reaches) continue;
+      n.state = State::Failed;
+      n.reason = "asset " + ContentText::Quote(loadOrder_[i]) + " refers to " + ContentText::Quote(failed) +
+                 ", which has errors";
+      broken.insert(n.object.get());
+      drop.push_back(&n);
+      grew = true;
+    }
+  }
+  // Their links to each other would keep them alive: cut them before letting go.
+  for (Entry* d : drop)
+    if (d->object) ContentFieldKinds::ClearAssetLinks(d->object.get());
+  for (Entry* d : drop) d->object.reset();
 }
 
 std::shared_ptr<void> AssetCache::LoadInline(std::type_index type, const ContentValue& value, ContentContext& ctx) {

@@ -123,9 +123,13 @@ class AssetCache {
   std::shared_ptr<void> FromEntry(Entry& e, std::type_index type, const Loader& loader, const std::string& path,
                                   ContentContext& ctx);
   std::shared_ptr<Object> LoadObject(const ContentValue& v, const Loader& loader, ContentContext& ctx, Entry* publish);
+  // After the load of loadOrder_[order] failed: lets go of it and of every asset loaded inside it
+  // that refers to it, cutting their links so that no cycle outlives them.
+  void DropFailed(std::size_t order);
 
   std::string contentDir_;
   std::unordered_map<std::string, Entry> entries_;
+  std::vector<std::string> loadOrder_;  // paths in the order their loads began
   std::vector<std::shared_ptr<Object>> retired_;  // assets let go of while still used elsewhere
   int filesRead_ = 0;
 };

@@ -30,12 +30,15 @@ void SceneManager::SetLoader(Loader loader) { World::Current().loader = std::mov
 
 SceneManager::Loader SceneManager::loader() { return World::Current().loader; }
 
+void SceneManager::SetLoadFailedHandler(LoadFailedHandler handler) { World::Current().loadFailed = std::move(handler); }
+
 void SceneManager::LoadScene(const std::string& name) { World::Current().RequestLoad(name, nullptr); }
 
 void SceneManager::LoadScene(int buildIndex) {
   std::string name = GetSceneNameByBuildIndex(buildIndex);
   if (name.empty()) {
     Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not in the scene list.");
+    if (auto& failed = World::Current().loadFailed) failed("build index " + std::to_string(buildIndex));
     return;
   }
   LoadScene(name);
@@ -51,6 +54,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   std::string name = GetSceneNameByBuildIndex(buildIndex);
   if (name.empty()) {
     Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not in the scene list.");
+    if (auto& failed = World::Current().loadFailed) failed("build index " + std::to_string(buildIndex));
     return nullptr;
   }
   return LoadSceneAsync(name);

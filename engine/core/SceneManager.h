@@ -30,6 +30,10 @@ class SceneManager {
   static void SetLoader(Loader loader);
   // The loader in use (empty when none is set), so a caller can wrap it.
   static Loader loader();
+  // Called with the scene's name (or "build index N") when a load fails, after its errors were
+  // logged; the failed scene is left empty.
+  using LoadFailedHandler = std::function<void(const std::string& scene)>;
+  static void SetLoadFailedHandler(LoadFailedHandler handler);
 
   static void LoadScene(const std::string& name);
   static void LoadScene(int buildIndex);

@@ -356,6 +356,7 @@ void World::EndOfFrame() {
         load.op->done_ = true;
         load.op->failed_ = !loaded;
       }
+      if (!loaded && loadFailed) loadFailed(load.name);
     }
   }
 }

@@ -54,6 +54,7 @@ class World {
   std::vector<std::string> buildList;
   std::unordered_map<std::string, SceneManager::Builder> builders;
   SceneManager::Loader loader;
+  SceneManager::LoadFailedHandler loadFailed;
   float asyncLoadSeconds = 0.1f;
   void RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
   int AddSceneLoaded(std::function<void(Scene&)> fn);
@@ -76,7 +77,8 @@ class World {
   void DestroyNow(Object* obj);
   void DestroyObjectTree(GameObject* go);
   void Compact();
-  // Replaces the active scene by the scene `name`; false when it did not load.
+  // Replaces the active scene by the scene `name`; false when it did not load (its errors are
+  // logged).
   bool LoadNow(const std::string& name);
   // Adds a component to the frame's lists.
   void Track(Component* c);

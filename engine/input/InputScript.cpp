@@ -1,7 +1,10 @@
 #include "engine/input/InputScript.h"
 
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Format.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 
@@ -9,7 +12,13 @@ namespace sl {
 
 namespace {
 constexpr float kNominalFrame = 1.0f / 60.0f;  // frame offsets of helpers on a time cursor
-}
+// Bounds of what a loaded timeline may ask for.
+constexpr float kMaxSeconds = 1.0e6f;  // [Units: s] about eleven days of play
+constexpr int kMaxFrame = 100000000;   // frames after Play
+constexpr float kMaxAxis = 1.0e6f;     // axis values and wheel notches
+constexpr double kMaxPixels = 1.0e6;   // [Units: px] either way from the origin
+constexpr int kMaxFinger = 1000;       // finger ids
+}  // namespace
 
 InputScript::~InputScript() {
   if (registered_)
@@ -257,9 +266,85 @@ void InputScript::Execute(const Step& s) {
   }
 }
 
+namespace {
+
+using Json = nlohmann::json;
+
+// Reads the fields of one step; every read states what it wants, and the first error names the
+// step and the field.
+struct StepReader {
+  const Json& j;
+  const std::string& where;
+  std::string& error;
+
+  bool Fail(const std::string& why) {
+    error = where + ": " + why;
+    return false;
+  }
+  // A finite number that a float holds, within [lo, hi].
+  bool Number(const char* field, float lo, float hi, float& out) {
+    const Json& v = j[field];
+    if (!v.is_number()) return Fail("\"" + std::string(field) + "\" must be a number, not " + v.dump());
+    double d = v.get<double>();
+    if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi)))
+      return Fail("\"" + std::string(field) + "\" must be within " + Range(lo, hi) + ", not " + v.dump());
+    out = static_cast<float>(d);
+    return true;
+  }
+  // A whole number within [lo, hi].
+  bool Whole(const char* field, int lo, int hi, int& out) {
+    const Json& v = j[field];
+    if (!v.is_number_integer()) return Fail("\"" + std::string(field) + "\" must be a whole number, not " + v.dump());
+    bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(hi)
+                                       : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+    if (!fits) return Fail("\"" + std::string(field) + "\" must be within " + Range(lo, hi) + ", not " + v.dump());
+    out = static_cast<int>(v.get<int64_t>());
+    return true;
+  }
+  bool Text(const char* field, std::string& out) {
+    const Json& v = j[field];
+    if (!v.is_string()) return Fail("\"" + std::string(field) + "\" must be a name, not " + v.dump());
+    out = v.get<std::string>();
+    return true;
+  }
+  // An optional flag; fallback when absent.
+  bool Flag(const char* field, bool fallback, bool& out) {
+    if (!j.contains(field)) {
+      out = fallback;
+      return true;
+    }
+    const Json& v = j[field];
+    if (!v.is_boolean()) return Fail("\"" + std::string(field) + "\" must be true or false, not " + v.dump());
+    out = v.get<bool>();
+    return true;
+  }
+  // [x, y] in pixels; shape is the message for anything else.
+  bool Point(const char* field, const std::string& shape, Vector2& out) {
+    const Json& v = j[field];
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return Fail(shape);
+    double x = v[0].get<double>(), y = v[1].get<double>();
+    if (!(std::fabs(x) <= kMaxPixels && std::fabs(y) <= kMaxPixels))
+      return Fail("\"" + std::string(field) + "\" " + v.dump() + " is off any screen");
+    out = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+  }
+  template <class T>
+  static std::string Range(T lo, T hi) {
+    return "[" + Str(lo) + ", " + Str(hi) + "]";
+  }
+};
+
+}  // namespace
+
 bool InputScript::LoadJson(const std::string& text, std::string& error) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  Json doc;
+  try {
+    doc = Json::parse(text);
+  } catch (const Json::exception& e) {
+    error = std::string("input script: malformed JSON (") + e.what() + ")";
+    return false;
+  }
+  if (!doc.is_object()) {
     error = "input script: not a JSON object";
     return false;
   }
@@ -268,11 +353,6 @@ bool InputScript::LoadJson(const std::string& text, std::string& error) {
     error = "input script: \"steps\" must be an array";
     return false;
   }
-  auto point = [](const nlohmann::json& j, Vector2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
-    return true;
-  };
   std::vector<Step> parsed;
   int index = 0;
   for (const auto& j : *it) {
@@ -281,26 +361,18 @@ bool InputScript::LoadJson(const std::string& text, std::string& error) {
       error = where + " is not an object";
       return false;
     }
+    StepReader r{j, where, error};
     Step s;
     if (j.contains("time")) {
-      if (!j["time"].is_number() || j["time"].get<float>() < 0.0f) {
-        error = where + ": \"time\" must be a number >= 0";
-        return false;
-      }
+      if (!r.Number("time", 0.0f, kMaxSeconds, s.time)) return false;
       s.byTime = true;
-      s.time = j["time"].get<float>();
     } else if (j.contains("frame")) {
-      if (!j["frame"].is_number_integer() || j["frame"].get<int>() < 0) {
-        error = where + ": \"frame\" must be an integer >= 0";
-        return false;
-      }
-      s.frame = j["frame"].get<int>();
+      if (!r.Whole("frame", 0, kMaxFrame, s.frame)) return false;
     }
     auto key = [&](const char* field, bool down) {
-      if (!j[field].is_string() || !KeyCodeFromName(j[field].get<std::string>(), s.key)) {
-        error = where + ": unknown key \"" + j[field].dump() + "\"";
-        return false;
-      }
+      std::string name;
+      if (!r.Text(field, name)) return false;
+      if (!KeyCodeFromName(name, s.key)) return r.Fail("unknown key \"" + name + "\"");
       s.kind = Step::Kind::Key;
       s.down = down;
       return true;
@@ -310,57 +382,34 @@ bool InputScript::LoadJson(const std::string& text, std::string& error) {
     } else if (j.contains("release")) {
       if (!key("release", false)) return false;
     } else if (j.contains("button")) {
-      if (!j["button"].is_string()) {
-        error = where + ": \"button\" must be a name";
-        return false;
-      }
       s.kind = Step::Kind::Button;
-      s.name = j["button"].get<std::string>();
-      s.down = j.value("down", true);
+      if (!r.Text("button", s.name) || !r.Flag("down", true, s.down)) return false;
     } else if (j.contains("axis")) {
-      if (!j["axis"].is_string()) {
-        error = where + ": \"axis\" must be a name";
-        return false;
-      }
-      s.name = j["axis"].get<std::string>();
+      if (!r.Text("axis", s.name)) return false;
       if (j.contains("value")) {
-        if (!j["value"].is_number()) {
-          error = where + ": \"value\" must be a number";
-          return false;
-        }
         s.kind = Step::Kind::Axis;
-        s.value = j["value"].get<float>();
+        if (!r.Number("value", -kMaxAxis, kMaxAxis, s.value)) return false;
       } else {
         s.kind = Step::Kind::ClearAxis;
       }
     } else if (j.contains("mouse")) {
-      if (!point(j["mouse"], s.position)) {
-        error = where + ": \"mouse\" must be [x, y]";
-        return false;
-      }
       s.kind = Step::Kind::Mouse;
+      if (!r.Point("mouse", "\"mouse\" must be [x, y]", s.position)) return false;
     } else if (j.contains("scroll")) {
-      if (!j["scroll"].is_number()) {
-        error = where + ": \"scroll\" must be a number";
-        return false;
-      }
       s.kind = Step::Kind::Scroll;
-      s.value = j["scroll"].get<float>();
+      if (!r.Number("scroll", -kMaxAxis, kMaxAxis, s.value)) return false;
     } else if (j.contains("touch")) {
-      if (!j["touch"].is_number_integer() || !j.contains("position") || !point(j["position"], s.position)) {
-        error = where + ": a touch needs a finger id and \"position\": [x, y]";
-        return false;
-      }
       s.kind = Step::Kind::Touch;
-      s.finger = j["touch"].get<int>();
-      std::string phase = j.value("phase", std::string("down"));
+      if (!r.Whole("touch", 0, kMaxFinger, s.finger)) return false;
+      const std::string shape = "a touch needs \"position\": [x, y]";
+      if (!j.contains("position")) return r.Fail(shape);
+      if (!r.Point("position", shape, s.position)) return false;
+      std::string phase = "down";
+      if (j.contains("phase") && !r.Text("phase", phase)) return false;
       if (phase == "down") s.phase = TouchPhase::Began;
       else if (phase == "move") s.phase = TouchPhase::Moved;
       else if (phase == "up") s.phase = TouchPhase::Ended;
-      else {
-        error = where + ": touch phase must be down, move or up";
-        return false;
-      }
+      else return r.Fail("touch phase must be down, move or up, not \"" + phase + "\"");
     } else {
       error = where + ": no action (press, release, button, axis, mouse, scroll or touch)";
       return false;

@@ -67,7 +67,10 @@ bool AdSettings::Parse(const std::string& text, AdSettings* out, std::string* er
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::out_of_range& e) {
+    *error = std::string("a number beyond the range of a double: ") + e.what();
+    return false;
+  } catch (const json::exception& e) {
     *error = std::string("malformed JSON: ") + e.what();
     return false;
   }

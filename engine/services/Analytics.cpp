@@ -90,6 +90,7 @@ bool Analytics::Flush() {
       if (!reported_) {
         Debug::LogError("Analytics: cannot write " + path + ": " + std::strerror(errno));
         reported_ = true;
+        droppedAtReport_ = dropped_;
       }
       return false;
     }
@@ -125,9 +126,17 @@ bool Analytics::Flush() {
     if (!reported_) {
       Debug::LogError("Analytics: cannot write " + path + ": " + std::strerror(err ? err : ENOSPC));
       reported_ = true;
+      droppedAtReport_ = dropped_;
     }
     CloseFile();
     return false;
+  }
+  if (reported_) {
+    Debug::Log("Analytics: writing " + path + " resumed" +
+               (dropped_ > droppedAtReport_
+                    ? "; " + std::to_string(dropped_ - droppedAtReport_) + " events that did not fit were dropped"
+                    : ""));
+    reported_ = false;
   }
   return true;
 }

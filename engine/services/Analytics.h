@@ -60,7 +60,8 @@ class Analytics {
   std::deque<std::string> pending_;
   size_t frontWritten_ = 0;  // bytes of pending_.front() already in the file
   long long dropped_ = 0;
-  bool reported_ = false;
+  bool reported_ = false;          // a write failure is logged and no flush has worked since
+  long long droppedAtReport_ = 0;  // dropped_ when it was
 };
 
 }  // namespace sl

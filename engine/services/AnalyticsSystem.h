@@ -8,7 +8,9 @@ namespace sl {
 
 class AnalyticsSystem : public Subsystem {
  public:
-  int order() const override { return 900; }
+  // After the store's commit (1000): a line in the file is never ahead of the saved progress
+  // it tells of, whenever the process dies.
+  int order() const override { return 1010; }
   Analytics& analytics() { return analytics_; }
   // The running Application's analytics (created on first use).
   static Analytics& Get();

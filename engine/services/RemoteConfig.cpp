@@ -475,7 +475,10 @@ bool RemoteConfig::ParseDocument(const std::string& text, const std::map<std::st
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::out_of_range& e) {
+    *error = std::string("a number beyond the range of a double: ") + e.what();
+    return false;
+  } catch (const json::exception& e) {
     *error = std::string("malformed JSON: ") + e.what();
     return false;
   }

@@ -5,10 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
+#include <string>
 #include <limits>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
@@ -16,6 +14,8 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+#include "engine/storage/StoreFiles.h"
 #include "engine/storage/WalCheckpointer.h"
 
 // Durability: the file runs in WAL mode with synchronous=NORMAL. A commit is then one write()
@@ -37,7 +37,6 @@ namespace sl {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kCheckpointFrames = 1000;                // ~4 MB of log at 4 KB pages
@@ -49,9 +48,36 @@ constexpr int kPutBatch = 16;  // rows per multi-row put statement
 
 enum Kind : int { kIntKind = 1, kFloatKind = 2, kStringKind = 3 };
 
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+// The table's columns as CheckShape lists them.
+constexpr const char* kColumns = "key TEXT KEY, kind INTEGER, value";
+
 bool IsCorrupt(int rc) {
   rc &= 0xff;
   return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// While the file is read at open, an error that is not the system's (busy, locked, out of
+// memory or disk, no access) comes from what the file holds: "unsupported file format" of a
+// damaged header is SQLITE_ERROR.
+bool IsDamage(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOLFS:
+      return false;
+    default:
+      return (rc & 0xff) != SQLITE_OK;
+  }
 }
 
 // Runs one statement to its end; for fixed SQL with no outside input.
@@ -64,6 +90,13 @@ int Exec(sqlite3* db, const char* sql) {
   }
   sqlite3_finalize(s);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// SQLite's message, with the system's when a system call failed ("disk I/O error: File too large").
+std::string ErrorText(sqlite3* db) {
+  std::string text = sqlite3_errmsg(db);
+  if (int err = sqlite3_system_errno(db)) text += std::string(": ") + std::strerror(err);
+  return text;
 }
 
 int Step(sqlite3_stmt* s) {
@@ -79,15 +112,6 @@ int BusyWait(void*, int count) {
   if (count >= kBusyRetries) return 0;
   std::this_thread::sleep_for(kBusyWait);
   return 1;
-}
-
-std::string Stamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-  return buf;
 }
 
 // Percent-escapes the characters that end a path inside a file: URI.
@@ -115,7 +139,8 @@ struct PrefsStore::Impl {
     bool dirty = false;
   };
   using Map = std::unordered_map<std::string, Entry>;
-  enum class Open { Ok, Corrupt, Failed };
+  // Corrupt: damaged or no database; Foreign: a database, but not a store of this game.
+  enum class Open { Ok, Corrupt, Foreign, Failed };
 
   std::string path;
   Map values;
@@ -130,12 +155,15 @@ struct PrefsStore::Impl {
   sqlite3_stmt* putBatch = nullptr;  // kPutBatch rows
   sqlite3_stmt* erase = nullptr;
   sqlite3_stmt* eraseAll = nullptr;
+  sqlite3_stmt* eraseOdd = nullptr;
   std::unique_ptr<WalCheckpointer> checkpointer;
   std::vector<const Map::value_type*> batch;  // rows waiting for a full putBatch
 
   int logFrames = 0;     // pages in the log after the last commit
   bool failing = false;  // a write failure is logged and no commit has worked since
   Clock::time_point retryAt{};
+  bool purgeOddKeys = false;       // rows keyed by something other than text go with the next commit
+  std::vector<std::string> badRows;  // rows of the last load that were dropped, and why
 
   template <class T>
   void Set(const std::string& key, const T& v) {
@@ -174,33 +202,62 @@ struct PrefsStore::Impl {
 
   // Opens the file for writing and loads every row that memory does not already hold.
   Open OpenFile(std::string& error) {
+    if (StoreFiles::What(path) == StoreFiles::Entry::Other) {
+      error = "a folder or other non-file is where the store should be";
+      return Open::Foreign;
+    }
+    if (std::string cut = StoreFiles::CutShort(path); !cut.empty()) {
+      error = cut;
+      return Open::Corrupt;
+    }
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
-    if (rc == SQLITE_OK) rc = Setup();
-    if (rc == SQLITE_OK) return Open::Ok;
-    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    Open r = rc == SQLITE_OK ? Setup(error) : Open::Failed;
+    if (r == Open::Ok) return r;
+    if (error.empty()) error = db ? ErrorText(db) : sqlite3_errstr(rc);
+    if (r == Open::Failed && IsCorrupt(rc)) r = Open::Corrupt;
     CloseFile();
-    return IsCorrupt(rc) ? Open::Corrupt : Open::Failed;
+    return r;
   }
 
-  int Setup() {
+  // Proves the file sound and of this game's shape, loads it and readies the statements.
+  Open Setup(std::string& error) {
     sqlite3_extended_result_codes(db, 1);
     // Until the file proves sound it is only read, and closing leaves it and its log as found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Open r = CheckIntegrity(db, error);
     bool hasTable = false;
-    int rc = HasTable(hasTable);
-    if (rc == SQLITE_OK && hasTable) rc = Load(db);
-    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA journal_mode=WAL");
+    if (r == Open::Ok) r = CheckShape(db, hasTable, error);
+    if (r != Open::Ok) return r;
+    // SQLite opens a writable file read-only when its header asks for a newer writer: a damaged
+    // header, since the game only writes files it can write again.
+    if (sqlite3_db_readonly(db, "main") == 1 && StoreFiles::Writable(path)) {
+      error = "its header allows reading only";
+      return Open::Corrupt;
+    }
+    int rc = hasTable ? Load(db) : SQLITE_OK;
+    if (rc != SQLITE_OK) {
+      error = ErrorText(db);
+      return IsDamage(rc) ? Open::Corrupt : Open::Failed;
+    }
+    rc = Exec(db, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA wal_autocheckpoint=0");
     // Bytes of log file kept once the log starts over.
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA journal_size_limit=4194304");
-    if (rc != SQLITE_OK) return rc;
+    if (rc == SQLITE_OK) rc = Prepare();
+    if (rc != SQLITE_OK) return IsCorrupt(rc) ? Open::Corrupt : Open::Failed;
+    // Sound: the last close folds the log in and removes it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    checkpointer = std::make_unique<WalCheckpointer>(path);
+    ReportBadRows();
+    return Open::Ok;
+  }
+
+  int Prepare() {
     sqlite3_wal_hook(db, &Impl::OnLogCommit, this);
     sqlite3_busy_handler(db, &BusyWait, nullptr);
-    rc = Exec(db,
-              "CREATE TABLE IF NOT EXISTS prefs ("
-              "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+    int rc = Exec(db, kCreateTable);
     if (rc != SQLITE_OK) return rc;
     struct {
       sqlite3_stmt** stmt;
@@ -212,6 +269,7 @@ struct PrefsStore::Impl {
         {&put, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"},
         {&erase, "DELETE FROM prefs WHERE key = ?1"},
         {&eraseAll, "DELETE FROM prefs"},
+        {&eraseOdd, "DELETE FROM prefs WHERE typeof(key) <> 'text'"},
     };
     for (const auto& s : statements) {
       rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
@@ -219,52 +277,156 @@ struct PrefsStore::Impl {
     }
     std::string many = "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)";
     for (int r = 1; r < kPutBatch; ++r) many += ", (?, ?, ?)";
-    rc = sqlite3_prepare_v3(db, many.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &putBatch, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    // Sound: the last close folds the log in and removes it.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    checkpointer = std::make_unique<WalCheckpointer>(path);
-    return SQLITE_OK;
+    return sqlite3_prepare_v3(db, many.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &putBatch, nullptr);
   }
 
-  // Reading the schema is the first read of the file: it finds a file that is no database.
-  int HasTable(bool& found) {
+  // SQLite's integrity check: a file cut short or with damaged pages often opens and reads
+  // without an error, and quietly loses rows. The quick check misses rows out of key order,
+  // which lookups then miss; on a store of the game's size the whole check is as cheap.
+  static Open CheckIntegrity(sqlite3* db, std::string& error) {
     sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1, &q,
-                                nullptr);
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(q);
-      found = rc == SQLITE_ROW;
-      if (rc == SQLITE_ROW) rc = SQLITE_DONE;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &q, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q);
+    Open r = Open::Ok;
+    if (rc == SQLITE_ROW) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+      std::string answer = text ? text : "";
+      if (answer != "ok") {
+        error = "integrity check: " + OneLine(answer);
+        r = Open::Corrupt;
+      }
+    } else {
+      error = ErrorText(db);
+      r = IsDamage(rc) ? Open::Corrupt : Open::Failed;
     }
     sqlite3_finalize(q);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    return r;
+  }
+
+  // A store holds the one table prefs (key TEXT PRIMARY KEY, kind INTEGER, value) and nothing
+  // else; an empty file is a store yet to be made (found false).
+  static Open CheckShape(sqlite3* db, bool& found, std::string& error) {
+    found = false;
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name FROM sqlite_schema", -1, &q, nullptr);
+    std::string other;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(q)) == SQLITE_ROW) {
+      rc = SQLITE_OK;
+      std::string type = ColumnText(q, 0), name = ColumnText(q, 1), table = ColumnText(q, 2);
+      if (type == "table" && name == "prefs") found = true;
+      else if (!(type == "index" && table == "prefs" && name.rfind("sqlite_autoindex_prefs_", 0) == 0) && other.empty())
+        other = "it holds the " + type + " \"" + OneLine(name) + "\"";
+    }
+    sqlite3_finalize(q);
+    if (rc != SQLITE_DONE) {
+      error = ErrorText(db);
+      return IsDamage(rc) ? Open::Corrupt : Open::Failed;
+    }
+    if (!other.empty()) {
+      error = other;
+      return Open::Foreign;
+    }
+    if (!found) return Open::Ok;
+    std::string columns;
+    rc = sqlite3_prepare_v2(db, "SELECT name, upper(type), pk FROM pragma_table_info('prefs')", -1, &q, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(q)) == SQLITE_ROW) {
+      rc = SQLITE_OK;
+      std::string type = ColumnText(q, 1);
+      if (!columns.empty()) columns += ", ";
+      columns += ColumnText(q, 0) + (type.empty() ? "" : " " + type) + (sqlite3_column_int(q, 2) ? " KEY" : "");
+    }
+    sqlite3_finalize(q);
+    if (rc != SQLITE_DONE) {
+      error = ErrorText(db);
+      return IsDamage(rc) ? Open::Corrupt : Open::Failed;
+    }
+    if (columns != kColumns) {
+      error = "its table prefs has the columns (" + OneLine(columns) + "), not (" + kColumns + ")";
+      return Open::Foreign;
+    }
+    return Open::Ok;
+  }
+
+  static std::string ColumnText(sqlite3_stmt* q, int col) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q, col));
+    return std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(q, col)));
+  }
+
+  // Text from a file, fit for one log line.
+  static std::string OneLine(const std::string& text) {
+    constexpr std::size_t kMax = 120;
+    std::string out;
+    for (char c : text.substr(0, kMax)) out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    if (text.size() > kMax) out += "...";
+    return out;
+  }
+
+  // One stored value as its kind; false with the reason when the row cannot be one.
+  static bool Decode(sqlite3_stmt* q, Value& v, std::string& why) {
+    const int kind = sqlite3_column_int(q, 1);
+    const int type = sqlite3_column_type(q, 2);
+    switch (sqlite3_column_type(q, 1) == SQLITE_INTEGER ? kind : 0) {
+      case kIntKind: {
+        if (type != SQLITE_INTEGER) break;
+        sqlite3_int64 i = sqlite3_column_int64(q, 2);
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+          why = "an int holding " + std::to_string(i);
+          return false;
+        }
+        v = static_cast<int>(i);
+        return true;
+      }
+      case kFloatKind: {
+        // SQLite keeps NaN as NULL.
+        if (type == SQLITE_NULL) {
+          v = std::numeric_limits<float>::quiet_NaN();
+          return true;
+        }
+        if (type != SQLITE_FLOAT) break;
+        double d = sqlite3_column_double(q, 2);
+        if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+          why = "a float holding " + Str(d);
+          return false;
+        }
+        v = static_cast<float>(d);
+        return true;
+      }
+      case kStringKind: {
+        if (type != SQLITE_TEXT) break;
+        v = ColumnText(q, 2);
+        return true;
+      }
+      default:
+        why = "of no kind this game writes";
+        return false;
+    }
+    static const char* const kKindNames[] = {"", "an int", "a float", "a string"};
+    static const char* const kTypeNames[] = {"", "a whole number", "a real number", "text", "bytes", "nothing"};
+    why = std::string(kKindNames[kind]) + " holding " + kTypeNames[type];
+    return false;
   }
 
   int Load(sqlite3* from) {
     sqlite3_stmt* q = nullptr;
-    int rc = sqlite3_prepare_v2(from, "SELECT key, kind, value FROM prefs", -1, &q, nullptr);
+    int rc = sqlite3_prepare_v2(from, "SELECT key, kind, value, typeof(key) = 'text' FROM prefs", -1, &q, nullptr);
+    badRows.clear();
     while (rc == SQLITE_OK && (rc = sqlite3_step(q)) == SQLITE_ROW) {
       rc = SQLITE_OK;
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-      std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(q, 0)));
+      std::string key = ColumnText(q, 0);
+      if (!sqlite3_column_int(q, 3)) {
+        // Never written by the game, and a text key of the same bytes would stand beside it.
+        badRows.push_back("a key that is not text");
+        purgeOddKeys = true;
+        continue;
+      }
       Value v;
-      switch (sqlite3_column_int(q, 1)) {
-        case kIntKind:
-          v = sqlite3_column_int(q, 2);
-          break;
-        case kFloatKind:
-          // SQLite keeps NaN as NULL.
-          v = sqlite3_column_type(q, 2) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                       : static_cast<float>(sqlite3_column_double(q, 2));
-          break;
-        case kStringKind: {
-          const char* s = reinterpret_cast<const char*>(sqlite3_column_text(q, 2));
-          v = std::string(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(q, 2)));
-          break;
-        }
-        default:
-          continue;  // a row this game does not write
+      std::string why;
+      if (!Decode(q, v, why)) {
+        badRows.push_back("\"" + OneLine(key) + "\" (" + why + ")");
+        // It reads as the default from now on, and the next commit removes it.
+        auto [it, added] = values.try_emplace(std::move(key), Entry{std::monostate{}, false});
+        if (added) MarkDirty(*it);
+        continue;
       }
       values.try_emplace(std::move(key), Entry{std::move(v), false});  // memory is newer
     }
@@ -272,27 +434,49 @@ struct PrefsStore::Impl {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
-  // Reads what the file holds when it cannot be opened for writing.
+  // One warning for every row the load dropped.
+  void ReportBadRows() {
+    if (badRows.empty()) return;
+    constexpr std::size_t kNamed = 8;
+    std::string list;
+    for (std::size_t i = 0; i < badRows.size() && i < kNamed; ++i) list += (i ? ", " : "") + badRows[i];
+    if (badRows.size() > kNamed) list += " and " + std::to_string(badRows.size() - kNamed) + " more";
+    Debug::LogWarning("PlayerPrefs: " + path + ": " + std::to_string(badRows.size()) +
+                      (badRows.size() == 1 ? " saved value is" : " saved values are") +
+                      " not of the kind they were saved as and read as the defaults: " + list);
+    badRows.clear();
+  }
+
+  // Reads what the file holds when it cannot be opened for writing, if it is sound.
   void LoadReadOnly() {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return;
+    if (StoreFiles::What(path) != StoreFiles::Entry::File) return;
     sqlite3* ro = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc == SQLITE_OK) rc = Load(ro);
+    if (rc == SQLITE_OK) rc = LoadChecked(ro);
     sqlite3_close_v2(ro);
-    if (rc == SQLITE_OK || fs::exists(path + "-wal", ec)) return;
+    if (rc == SQLITE_OK || StoreFiles::What(path + "-wal") != StoreFiles::Entry::Missing) return;
     // With no log beside it the file alone is the whole store, and needs no shared memory.
     ro = nullptr;
     std::string uri = "file:" + UriPath(path) + "?immutable=1";
     if (sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
         SQLITE_OK)
-      Load(ro);
+      LoadChecked(ro);
     sqlite3_close_v2(ro);
+  }
+
+  // Load, for a file that passes the integrity check and has the store's shape.
+  int LoadChecked(sqlite3* from) {
+    std::string error;
+    bool hasTable = false;
+    if (CheckIntegrity(from, error) != Open::Ok || CheckShape(from, hasTable, error) != Open::Ok) return SQLITE_CORRUPT;
+    int rc = hasTable ? Load(from) : SQLITE_OK;
+    if (rc == SQLITE_OK) ReportBadRows();
+    return rc;
   }
 
   void CloseFile() {
     checkpointer.reset();
-    for (sqlite3_stmt** s : {&begin, &commit, &rollback, &put, &putBatch, &erase, &eraseAll}) {
+    for (sqlite3_stmt** s : {&begin, &commit, &rollback, &put, &putBatch, &erase, &eraseAll, &eraseOdd}) {
       sqlite3_finalize(*s);
       *s = nullptr;
     }
@@ -300,40 +484,38 @@ struct PrefsStore::Impl {
     db = nullptr;
   }
 
-  std::string AsideName() const {
-    std::string base = path + ".corrupt-" + Stamp();
-    std::string name = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n) name = base + "-" + std::to_string(n);
-    return name;
-  }
-
-  // Moves a corrupt file and its log aside. False when it could not be moved.
-  bool MoveAside(const std::string& reason) {
+  // Moves a damaged or foreign file and its log aside, to aside when given (where its log
+  // already went). False when it could not be moved.
+  bool MoveAside(Open why, const std::string& reason, std::string aside = {}) {
     CloseFile();
-    std::string aside = AsideName();
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-      Debug::LogError("PlayerPrefs: " + path + " is corrupt or not a database (" + reason + ") and could not be moved to " +
-                      aside + ": " + ec.message() + "; settings stay in memory");
+    const std::string what = why == Open::Foreign ? " is not a store of this game (" : " is corrupt or not a database (";
+    if (aside.empty()) aside = StoreFiles::AsideName(path);
+    std::string error;
+    if (!StoreFiles::Move(path, aside, &error)) {
+      Debug::LogError("PlayerPrefs: " + path + what + reason + ") and could not be moved to " + aside + ": " + error +
+                      "; settings stay in memory");
       failing = true;
       return false;
     }
-    // The log goes with the file unless it is empty (opening the file made it); the index of
-    // the log goes with the log.
-    const std::string log = path + "-wal";
-    const std::string index = path + "-shm";
-    if (fs::exists(log, ec) && fs::file_size(log, ec) > 0) {
-      fs::rename(log, aside + "-wal", ec);
-      if (fs::exists(index, ec)) fs::rename(index, aside + "-shm", ec);
-    } else {
-      fs::remove(log, ec);
-      fs::remove(index, ec);
-    }
-    Debug::LogError("PlayerPrefs: " + path + " is corrupt or not a database (" + reason + "); moved it to " + aside +
-                    " and started a fresh store");
+    StoreFiles::MoveLog(path, aside);
+    Debug::LogError("PlayerPrefs: " + path + what + reason + "); moved it to " + aside + " and started a fresh store");
     return true;
+  }
+
+  // A log that cannot belong to the file would be applied or dropped without a word: it goes
+  // aside as "<aside>-wal" before the file is opened. Empty when the log may stay.
+  std::string SetAsideForeignLog(std::string& problem) {
+    problem = StoreFiles::LogProblem(path, path + "-wal");
+    if (problem.empty()) return {};
+    std::string aside = StoreFiles::AsideName(path);
+    std::string error;
+    if (!StoreFiles::Move(path + "-wal", aside + "-wal", &error)) {
+      Debug::LogError("PlayerPrefs: " + path + "-wal cannot be the log of " + path + " (" + problem +
+                      ") and could not be moved aside: " + error);
+      return {};
+    }
+    StoreFiles::RemoveIndex(path);
+    return aside;
   }
 
   void ReportFailure(const std::string& error) {
@@ -347,13 +529,22 @@ struct PrefsStore::Impl {
   // Opens the file at start, or again after a failure. On a corrupt file memory keeps only what
   // was written this run, and all of it goes to the fresh file.
   bool Reopen(bool atStart) {
+    std::string logProblem;
+    const std::string logAside = SetAsideForeignLog(logProblem);
     std::string error;
     Open r = OpenFile(error);
-    if (r == Open::Corrupt) {
+    if (r == Open::Corrupt || r == Open::Foreign) {
       if (atStart) values.clear();
-      if (!MoveAside(error)) return false;
+      dirty.clear();
+      for (auto& e : values) e.second.dirty = false;
+      // A bad log beside a bad file goes with it, under one name and one line.
+      if (!MoveAside(r, error, logAside)) return false;
       MarkAllDirty();
+      error.clear();
       r = OpenFile(error);
+    } else if (!logAside.empty()) {
+      Debug::LogError("PlayerPrefs: " + path + "-wal cannot be the log of " + path + " (" + logProblem +
+                      "); moved it to " + logAside + "-wal and opened the store without it");
     }
     if (r == Open::Ok) return true;
     ReportFailure(error);
@@ -384,6 +575,7 @@ struct PrefsStore::Impl {
   int WritePending(std::string& error) {
     int rc = Step(begin);
     if (rc == SQLITE_OK && wipe) rc = Step(eraseAll);
+    if (rc == SQLITE_OK && purgeOddKeys) rc = Step(eraseOdd);
     batch.clear();
     for (size_t i = 0; rc == SQLITE_OK && i < dirty.size(); ++i) {
       const Map::value_type& e = *dirty[i];
@@ -405,7 +597,7 @@ struct PrefsStore::Impl {
     }
     if (rc == SQLITE_OK) rc = Step(commit);
     if (rc == SQLITE_OK) return rc;
-    error = sqlite3_errmsg(db);
+    error = ErrorText(db);
     if (!sqlite3_get_autocommit(db)) Step(rollback);
     return rc;
   }
@@ -419,6 +611,8 @@ struct PrefsStore::Impl {
     dirty.clear();
     for (const auto& key : deleted) values.erase(key);
     wipe = false;
+    purgeOddKeys = false;
+    if (failing) Debug::Log("PlayerPrefs: saving settings to " + path + " resumed");
     failing = false;
   }
 
@@ -428,7 +622,7 @@ struct PrefsStore::Impl {
     if (!db && !Reopen(false)) return false;
     std::string error;
     int rc = WritePending(error);
-    if (IsCorrupt(rc) && MoveAside(error)) {
+    if (IsCorrupt(rc) && MoveAside(Open::Corrupt, error)) {
       MarkAllDirty();
       wipe = false;
       if (OpenFile(error) == Open::Ok) rc = WritePending(error);

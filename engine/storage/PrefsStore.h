@@ -9,10 +9,13 @@ namespace sl {
 
 class PrefsStore {
  public:
-  // Opens or creates the file at path and loads it. A file that SQLite reports as corrupt or not
-  // a database is moved aside to "<path>.corrupt-YYYYMMDD-HHMMSS" (with its -wal and -shm), an
-  // error line names both files and the store starts empty. A file that cannot be opened for
-  // writing is read if possible, logged once, and the store runs on memory.
+  // Opens or creates the file at path and loads it. A file that fails SQLite's integrity check,
+  // is cut short, is no database or holds anything but the store's table (a folder in its place
+  // too) is moved aside to "<path>.corrupt-YYYYMMDD-HHMMSS" (with its -wal and -shm), an error
+  // line names both and the store starts empty; a -wal that cannot be its log goes aside alone.
+  // Rows not of their kind are named in one warning, read as defaults and removed at the next
+  // commit. A file that cannot be opened for writing is read if it is sound, logged once, and the
+  // store runs on memory.
   explicit PrefsStore(std::string path);
   // Flush(), then closes the file.
   ~PrefsStore();
@@ -35,7 +38,8 @@ class PrefsStore {
   bool pending() const;
   // Writes every change since the last good commit in one transaction (nothing when there is
   // none). On failure the changes stay pending for a later commit, the first failure is logged
-  // and later commits wait a second before trying again. Returns true when nothing is pending.
+  // and later commits wait a second before trying again; the first commit that works again says
+  // so. Returns true when nothing is pending.
   bool Commit();
   // Commit that tries the file at once, even within the wait after a failure, after waiting
   // for a background pass in progress (milliseconds; tools, pause and quit).

@@ -172,8 +172,8 @@ void MissionComplete::RewardCheckStatic() {
                              static_cast<unsigned>(mul(gm->HeadShootScore, gm->HeadshootCount)) +
                              static_cast<unsigned>(mul(gm->CarScore, gm->CarCount)));
   }
-  PlayerData::SetGold(PlayerData::Gold() + AllGold);
-  PlayerData::SetCash(PlayerData::Cash() + AllXP);
+  PlayerData::AddGold(AllGold);
+  PlayerData::AddCash(AllXP);
 }
 
 void MissionComplete::RewardCheck() { StartCoroutine(CountUpSequence()); }

@@ -1,11 +1,15 @@
 #include "game/progress/Firebase_Remote.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/progress/GameManager.h"
+#include "game/progress/SavedValue.h"
 
 namespace sl::game {
 
@@ -61,7 +65,8 @@ void Firebase_Remote::CompleteFetch(const Task& task, Firebase_Remote* mirror) {
   if (task.isCanceled()) {
     Debug::Log("Fetch canceled.");
   } else if (task.isFaulted()) {
-    Debug::Log("Fetch encountered an error.");
+    // The service's reason names the address and what was wrong with it.
+    Debug::LogWarning("Fetch encountered an error. " + task.error());
   } else if (task.isCompleted()) {
     PlayerPrefs::SetInt("LeftGift", 0);
     PlayerPrefs::SetInt("RentGift", 0);
@@ -77,9 +82,9 @@ void Firebase_Remote::CompleteFetch(const Task& task, Firebase_Remote* mirror) {
       break;
     case LastFetchStatus::Failure:
       if (rc->lastFetchFailureReason() == FetchFailureReason::Throttled) {
-        Debug::Log("Fetch throttled until " + RemoteConfig::FormatTime(rc->throttledEndTime()));
+        Debug::LogWarning("Fetch throttled until " + RemoteConfig::FormatTime(rc->throttledEndTime()));
       } else if (rc->lastFetchFailureReason() == FetchFailureReason::Error) {
-        Debug::Log("Fetch failed for unknown reason");
+        Debug::LogWarning("Fetch failed for unknown reason");
       }
       break;
     case LastFetchStatus::Pending:
@@ -88,26 +93,50 @@ void Firebase_Remote::CompleteFetch(const Task& task, Firebase_Remote* mirror) {
   }
 }
 
+namespace {
+
+// The remote value of key as rule allows it, or the saved value with a warning naming the
+// address, the value and the range.
+float Tunable(const RemoteConfig& rc, const char* key, const SavedFloat& rule, void (*write)(float)) {
+  const double v = rc.GetDouble(key);
+  if (std::isfinite(v) && rule.Holds(v)) {
+    write(static_cast<float>(v));
+    return static_cast<float>(v);
+  }
+  const float kept = SavedValue::Read(rule);
+  Debug::LogWarning("Remote configuration " + rc.address() + ": \"" + key + "\" is " + Str(v) + ", outside [" +
+                    Str(rule.lo) + ", " + Str(rule.hi) + "]; keeping " + Str(kept));
+  return kept;
+}
+
+int Tunable(const RemoteConfig& rc, const char* key, const SavedInt& rule, void (*write)(int)) {
+  const int64_t v = rc.GetLong(key);
+  if (rule.Holds(v)) {
+    write(static_cast<int>(v));
+    return static_cast<int>(v);
+  }
+  const int kept = SavedValue::Read(rule);
+  Debug::LogWarning("Remote configuration " + rc.address() + ": \"" + key + "\" is " +
+                    Str(static_cast<long long>(v)) + ", outside [" + Str(rule.lo) + ", " + Str(rule.hi) + "]; keeping " +
+                    Str(kept));
+  return kept;
+}
+
+}  // namespace
+
 void Firebase_Remote::CopyTunables(Firebase_Remote* mirror) {
-  RemoteConfig* rc = Application::instance().GetOrCreateSubsystem<RemoteConfig>();
-  bool fastShoot = rc->GetBoolean("fast_shot");
+  const RemoteConfig& rc = *Application::instance().GetOrCreateSubsystem<RemoteConfig>();
+  bool fastShoot = rc.GetBoolean("fast_shot");
   GameManager::SetFastShoot(fastShoot);
-  int adsPeriod = static_cast<int>(rc->GetLong("ads_period"));
-  GameManager::SetAdsPeriod(adsPeriod);
-  std::string turkce = rc->GetString("turkce_metin");
+  int adsPeriod = Tunable(rc, "ads_period", SavedRules::AdsPeriod, &GameManager::SetAdsPeriod);
+  std::string turkce = rc.GetString("turkce_metin");
   GameManager::SetTurkishText(turkce);
-  float gunShotError = static_cast<float>(rc->GetDouble("gun_shot_error_rate"));
-  GameManager::SetGunShotErrorRate(gunShotError);
-  float alarm = static_cast<float>(rc->GetDouble("alarm_time_m2"));
-  GameManager::SetAlarmTimeM2(alarm);
-  float deadM7 = static_cast<float>(rc->GetDouble("dead_time_m7"));
-  GameManager::SetDeadTimeM7(deadM7);
-  float addM6 = static_cast<float>(rc->GetDouble("add_time_m6"));
-  GameManager::SetAddTimeM6(addM6);
-  float addM5 = static_cast<float>(rc->GetDouble("add_time_m5"));
-  GameManager::SetAddTimeM5(addM5);
-  float addM3 = static_cast<float>(rc->GetDouble("add_time_m3"));
-  GameManager::SetAddTimeM3(addM3);
+  float gunShotError = Tunable(rc, "gun_shot_error_rate", SavedRules::GunShotErrorRate, &GameManager::SetGunShotErrorRate);
+  float alarm = Tunable(rc, "alarm_time_m2", SavedRules::AlarmTimeM2, &GameManager::SetAlarmTimeM2);
+  float deadM7 = Tunable(rc, "dead_time_m7", SavedRules::DeadTimeM7, &GameManager::SetDeadTimeM7);
+  float addM6 = Tunable(rc, "add_time_m6", SavedRules::AddTimeM6, &GameManager::SetAddTimeM6);
+  float addM5 = Tunable(rc, "add_time_m5", SavedRules::AddTimeM5, &GameManager::SetAddTimeM5);
+  float addM3 = Tunable(rc, "add_time_m3", SavedRules::AddTimeM3, &GameManager::SetAddTimeM3);
   if (!mirror) return;
   mirror->FastShoot = fastShoot;
   mirror->AdsPeriod = adsPeriod;

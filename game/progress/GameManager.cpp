@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/progress/SavedValue.h"
 
 namespace sl::game {
 
@@ -16,13 +17,18 @@ constexpr int64_t kEpochDifference = 116444736000000000LL;
 using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
 }  // namespace
 
-int GameManager::Stage() { return PlayerPrefs::GetInt("_stage", 0); }
+int GameManager::Stage() { return SavedValue::Read(SavedRules::Stage); }
 void GameManager::SetStage(int v) { PlayerPrefs::SetInt("_stage", v); }
-int GameManager::MissionCount() { return PlayerPrefs::GetInt("MissionCountCount", 0); }
+// 0 stands for "before the first entry into the game scene", which adds one to it and counts
+// the first stage; after that a 0 would play a mission with no enemies and no end.
+int GameManager::MissionCount() {
+  const bool entered = PlayerPrefs::GetInt("FirstLogin", 0) == 1 && PlayerPrefs::GetInt("_stage", 0) >= 1;
+  return SavedValue::Read(SavedRules::MissionCount, entered ? 1 : SavedRules::MissionCount.lo);
+}
 void GameManager::SetMissionCount(int v) { PlayerPrefs::SetInt("MissionCountCount", v); }
-int GameManager::Grenade() { return PlayerPrefs::GetInt("GrenadeCount", 0); }
+int GameManager::Grenade() { return SavedValue::Read(SavedRules::Grenade); }
 void GameManager::SetGrenade(int v) { PlayerPrefs::SetInt("GrenadeCount", v); }
-int GameManager::Health() { return PlayerPrefs::GetInt("HealthCount", 0); }
+int GameManager::Health() { return SavedValue::Read(SavedRules::Health); }
 void GameManager::SetHealth(int v) { PlayerPrefs::SetInt("HealthCount", v); }
 
 bool GameManager::Sound() { return Flag("GameSound"); }
@@ -32,19 +38,19 @@ void GameManager::SetVibration(bool on) { SetFlag("GameVibration", on); }
 bool GameManager::FastShoot() { return Flag("ToggleMod"); }
 void GameManager::SetFastShoot(bool on) { SetFlag("ToggleMod", on); }
 
-float GameManager::AddTimeM3() { return PlayerPrefs::GetFloat("AddTimeM3_firebase", 0.0f); }
+float GameManager::AddTimeM3() { return SavedValue::Read(SavedRules::AddTimeM3); }
 void GameManager::SetAddTimeM3(float v) { PlayerPrefs::SetFloat("AddTimeM3_firebase", v); }
-float GameManager::AddTimeM5() { return PlayerPrefs::GetFloat("AddTimeM5_firebase", 0.0f); }
+float GameManager::AddTimeM5() { return SavedValue::Read(SavedRules::AddTimeM5); }
 void GameManager::SetAddTimeM5(float v) { PlayerPrefs::SetFloat("AddTimeM5_firebase", v); }
-float GameManager::AddTimeM6() { return PlayerPrefs::GetFloat("AddTimeM6_firebase", 0.0f); }
+float GameManager::AddTimeM6() { return SavedValue::Read(SavedRules::AddTimeM6); }
 void GameManager::SetAddTimeM6(float v) { PlayerPrefs::SetFloat("AddTimeM6_firebase", v); }
-float GameManager::DeadTimeM7() { return PlayerPrefs::GetFloat("DeadTimeM7_firebase", 0.0f); }
+float GameManager::DeadTimeM7() { return SavedValue::Read(SavedRules::DeadTimeM7); }
 void GameManager::SetDeadTimeM7(float v) { PlayerPrefs::SetFloat("DeadTimeM7_firebase", v); }
-float GameManager::AlarmTimeM2() { return PlayerPrefs::GetFloat("AlarmTimeM2_firebase", 0.0f); }
+float GameManager::AlarmTimeM2() { return SavedValue::Read(SavedRules::AlarmTimeM2); }
 void GameManager::SetAlarmTimeM2(float v) { PlayerPrefs::SetFloat("AlarmTimeM2_firebase", v); }
-float GameManager::GunShotErrorRate() { return PlayerPrefs::GetFloat("GunShotErrorRate_firebase", 0.0f); }
+float GameManager::GunShotErrorRate() { return SavedValue::Read(SavedRules::GunShotErrorRate); }
 void GameManager::SetGunShotErrorRate(float v) { PlayerPrefs::SetFloat("GunShotErrorRate_firebase", v); }
-int GameManager::AdsPeriod() { return PlayerPrefs::GetInt("AdsPeriod_firebase", 0); }
+int GameManager::AdsPeriod() { return SavedValue::Read(SavedRules::AdsPeriod); }
 void GameManager::SetAdsPeriod(int v) { PlayerPrefs::SetInt("AdsPeriod_firebase", v); }
 std::string GameManager::TurkishText() { return PlayerPrefs::GetString("TurkishText_Firebase", ""); }
 void GameManager::SetTurkishText(const std::string& v) { PlayerPrefs::SetString("TurkishText_Firebase", v); }

@@ -1,6 +1,7 @@
 #pragma once
 // Mission progress, consumables, sound and vibration flags, the remote tunables and the gift
-// timer in the saved store, plus two run-time fields that live for the program run.
+// timer in the saved store, plus two run-time fields that live for the program run. Reads keep
+// to the ranges of SavedRules.
 #include <chrono>
 #include <cstdint>
 #include <string>

@@ -1,16 +1,19 @@
 #include "game/progress/PlayerData.h"
 
 #include "engine/storage/PlayerPrefs.h"
+#include "game/progress/SavedValue.h"
 
 namespace sl::game {
 
-int PlayerData::Gold() { return PlayerPrefs::GetInt("Gold", 0); }
+int PlayerData::Gold() { return SavedValue::Read(SavedRules::Gold); }
 void PlayerData::SetGold(int v) { PlayerPrefs::SetInt("Gold", v); }
-int PlayerData::Cash() { return PlayerPrefs::GetInt("cash", 0); }
+int PlayerData::AddGold(int amount) { return SavedValue::Add(SavedRules::Gold, amount); }
+int PlayerData::Cash() { return SavedValue::Read(SavedRules::Cash); }
 void PlayerData::SetCash(int v) { PlayerPrefs::SetInt("cash", v); }
-int PlayerData::Level() { return PlayerPrefs::GetInt("Level", 0); }
+int PlayerData::AddCash(int amount) { return SavedValue::Add(SavedRules::Cash, amount); }
+int PlayerData::Level() { return SavedValue::Read(SavedRules::Level); }
 void PlayerData::SetLevel(int v) { PlayerPrefs::SetInt("Level", v); }
-float PlayerData::LevelCount() { return PlayerPrefs::GetFloat("LevelCount", 0.0f); }
+float PlayerData::LevelCount() { return SavedValue::Read(SavedRules::LevelCount); }
 void PlayerData::SetLevelCount(float v) { PlayerPrefs::SetFloat("LevelCount", v); }
 
 int PlayerData::XP() { return PlayerPrefs::GetInt("xp", 0); }

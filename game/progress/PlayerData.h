@@ -1,6 +1,6 @@
 #pragma once
 // Currencies and player statistics in the saved store. Every read goes to the store and every
-// write goes straight to it; nothing is cached.
+// write goes straight to it; nothing is cached. Reads keep to the ranges of SavedRules.
 
 namespace sl::game {
 
@@ -8,8 +8,11 @@ class PlayerData {
  public:
   static int Gold();
   static void SetGold(int v);
+  // Adds to the balance (amount may be negative), which stays within 0..INT_MAX; the new balance.
+  static int AddGold(int amount);
   static int Cash();
   static void SetCash(int v);
+  static int AddCash(int amount);
   static int Level();
   static void SetLevel(int v);
   static float LevelCount();

@@ -33,8 +33,8 @@ void PurchasePanel::Awake() {
 void PurchasePanel::clam() {
   if (!offered_) return;
   offered_ = false;
-  PlayerData::SetGold(PlayerData::Gold() + kGold);
-  PlayerData::SetCash(PlayerData::Cash() + kCash);
+  PlayerData::AddGold(kGold);
+  PlayerData::AddCash(kCash);
   SetFirstTime(false);
   ShopLinks::RedrawBalances();
 }

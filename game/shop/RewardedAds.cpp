@@ -117,7 +117,7 @@ void RewardedAds::Pay(int amount, bool redraw) {
   const int claims = LeftGift() + 1;
   SetLeftGift(claims);
   if (claims >= leftgiftInternalDaily) SetGiftClosed(true);
-  PlayerData::SetCash(PlayerData::Cash() + amount);
+  PlayerData::AddCash(amount);
   if (redraw) {
     ShopLinks::RedrawBalances();
     UpdateGiftButton();

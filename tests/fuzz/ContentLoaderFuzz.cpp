@@ -1,22 +1,19 @@
 // Fuzzes the content loader. An input is up to five files separated by a line "---": the scene
 // scenes/F.json, then prefabs/a.json, prefabs/b.json, probes/a.json and probes/b.json, which the
-// scene may place or refer to. Whatever the input, the load must not crash or hang, a failed
-// load must leave no object behind, and what loads must write back and destroy cleanly.
-//   CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCOPELINE_TESTS=ON
-//   cmake --build build/fuzz --target fuzz_content_loader
-//   cp -r tests/fuzz/corpus/content_loader /tmp/corpus
-//   build/fuzz/tests/fuzz/fuzz_content_loader -max_total_time=60 -dict=tests/fuzz/content_loader.dict /tmp/corpus
+// scene may place or refer to. Whatever the input, the load must not crash, hang or leak, a
+// failed load must leave no object behind, and what loads must write back and destroy cleanly.
+//   make fuzz FUZZ_TARGETS=content_loader FUZZ_SECONDS=60
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ContentProbe.h"
+#include "FuzzSupport.h"
 #include "engine/content/AssetCache.h"
 #include "engine/content/ContentFieldKinds.h"
 #include "engine/content/ContentLoader.h"
@@ -31,37 +28,17 @@ namespace {
 const char* const kFiles[] = {"scenes/F.json", "prefabs/a.json", "prefabs/b.json", "probes/a.json", "probes/b.json"};
 
 struct Setup {
-  std::string dir;
+  std::string dir = sl::fuzz::ScratchDir("content");
   sl::Application* app = nullptr;
   Setup() {
-    // Memory-backed when there is one: the files are rewritten for every input.
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                                : std::filesystem::temp_directory_path();
-    // libFuzzer ends without running destructors: first remove what runs that have ended left.
-    for (auto& e : std::filesystem::directory_iterator(base, ec)) {
-      std::string name = e.path().filename().string();
-      if (name.rfind("scopeline-fuzz-", 0) != 0) continue;
-      std::string pid = name.substr(15);
-      if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
-      if (!std::filesystem::exists("/proc/" + pid, ec)) std::filesystem::remove_all(e.path(), ec);
-    }
-    dir = (base / ("scopeline-fuzz-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(dir, ec);
     for (const char* folder : {"scenes", "prefabs", "probes"}) std::filesystem::create_directories(dir + "/" + folder);
     sl::Debug::SetQuiet(true);
     app = new sl::Application();
     sl::RegisterContentProbeTypes();
   }
-  ~Setup() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
 };
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using sl::fuzz::Check;
 
 }  // namespace
 

@@ -57,6 +57,16 @@ TEST_F(ControllerLoad, ErrorsNameTheFileThePlaceAndTheFault) {
       {R"({"parameters": [{"name": "Go", "type": "trigger"}, {"name": "Go", "type": "bool"}], "layers": [{"states": [{"name": "A"}]}]})",
        {"parameter 'Go'", "declared twice"}},
       {R"({"parameters": [{"name": "Go", "type": "vector"}], "layers": [{"states": [{"name": "A"}]}]})", {"unknown type 'vector'"}},
+      {R"({"layers": [{"states": [{"name": "Walk", "speed": 1e400}]}]})", {"soldier.json", "not valid JSON"}},
+      {R"({"layers": [{"states": [{"name": "Walk", "speed": 1e300}]}]})", {"state 'Walk'", "'speed' is out of range"}},
+      {R"({"parameters": [{"name": "N", "type": "int", "default": 1e10}], "layers": [{"states": [{"name": "A"}]}]})",
+       {"parameter 'N'", "default must be a whole number"}},
+      {R"({"parameters": [{"name": "N", "type": "int", "default": 4294967296}], "layers": [{"states": [{"name": "A"}]}]})",
+       {"parameter 'N'", "default is out of range"}},
+      {R"({"layers": [{"states": [{"name": "Walk", "events": [{"time": 0.5, "function": "Step", "int": 9999999999}]}]}]})",
+       {"event 'Step'", "'int' is out of range"}},
+      {R"({"layers": [{"states": [{"name": "Walk", "rootMotion": {"velocity": [0, 0, 1e39]}}]}]})",
+       {"state 'Walk'", "'velocity' is out of range"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -69,6 +69,76 @@ TEST_F(AssetCacheTest, AssetsMayReferToEachOtherInACycle) {
   EXPECT_EQ(ProbeAsset::destroyed, ProbeAsset::created);
 }
 
+TEST_F(AssetCacheTest, AFailedAssetIsFreedWithWhatWasLoadedInsideItAndRefersToIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // path, text
+    std::vector<std::string> broken;                       // asked for again: each fails
+  };
+  const std::string bad = R"(, "speed": "fast")";
+  const std::vector<Case> cases = {
+      {"a refers to itself",
+       {{"probes/a.json", R"({"type": "ProbeAsset", "fields": {"next": "probes/a.json")" + bad + "}}"}},
+       {"probes/a.json"}},
+      {"a -> b -> a, a has the fault",
+       {{"probes/a.json", R"({"type": "ProbeAsset", "fields": {"next": "probes/b.json")" + bad + "}}"},
+        {"probes/b.json", R"({"type": "ProbeAsset", "fields": {"next": "probes/a.json"}})"}},
+       {"probes/a.json", "probes/b.json"}},
+      {"a -> b -> a, b has the fault",
+       {{"probes/a.json", R"({"type": "ProbeAsset", "fields": {"next": "probes/b.json"}})"},
+        {"probes/b.json", R"({"type": "ProbeAsset", "fields": {"next": "probes/a.json")" + bad + "}}"}},
+       {"probes/a.json", "probes/b.json"}},
+      {"a -> c -> d -> a, a has the fault",
+       {{"probes/a.json", R"({"type": "ProbeAsset", "fields": {"next": "probes/c.json")" + bad + "}}"},
+        {"probes/c.json", R"({"type": "ProbeAsset", "fields": {"next": "probes/d.json"}})"},
+        {"probes/d.json", R"({"type": "ProbeAsset", "fields": {"next": "probes/a.json"}})"}},
+       {"probes/a.json", "probes/c.json", "probes/d.json"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cache_->Clear();
+    ProbeAsset::created = ProbeAsset::destroyed = 0;
+    for (const auto& [path, text] : c.files) Write(path, text);
+    std::vector<ContentError> errors;
+    ContentContext ctx(*cache_, errors, "test");
+    EXPECT_FALSE(cache_->Load<ProbeAsset>("probes/a.json", ctx));
+    EXPECT_FALSE(errors.empty());
+    EXPECT_GT(ProbeAsset::created, 0);
+    EXPECT_EQ(ProbeAsset::destroyed, ProbeAsset::created);
+    for (const std::string& path : c.broken) {
+      std::vector<ContentError> more;
+      ContentContext again(*cache_, more, "again");
+      EXPECT_FALSE(cache_->Load<ProbeAsset>(path, again)) << path;
+      EXPECT_FALSE(more.empty()) << path;
+    }
+    EXPECT_EQ(ProbeAsset::destroyed, ProbeAsset::created);
+  }
+}
+
+TEST_F(AssetCacheTest, AnAssetLoadedInsideAFailedOneThatRefersToItSaysWhy) {
+  Write("probes/a.json", R"({"type": "ProbeAsset", "fields": {"next": "probes/b.json", "speed": "fast"}})");
+  Write("probes/b.json", R"({"type": "ProbeAsset", "fields": {"next": "probes/a.json"}})");
+  Write("probes/c.json", R"({"type": "ProbeAsset", "fields": {"label": "c", "next": "probes/a.json"}})");
+  Write("probes/x.json", R"({"type": "ProbeAsset", "fields": {"next": "probes/y.json", "speed": "fast"}})");
+  Write("probes/y.json", R"({"type": "ProbeAsset", "fields": {"label": "y"}})");
+  std::vector<ContentError> errors;
+  ContentContext ctx(*cache_, errors, "test");
+  EXPECT_FALSE(cache_->Load<ProbeAsset>("probes/a.json", ctx));
+  EXPECT_FALSE(cache_->Load<ProbeAsset>("probes/x.json", ctx));
+  errors.clear();
+  EXPECT_FALSE(cache_->Load<ProbeAsset>("probes/b.json", ctx));
+  EXPECT_FALSE(cache_->Load<ProbeAsset>("probes/c.json", ctx));
+  // What a failed asset loaded and does not lead back to it stays sound.
+  auto y = cache_->Load<ProbeAsset>("probes/y.json", ctx);
+  ASSERT_TRUE(y);
+  EXPECT_EQ(y->label, "y");
+  EXPECT_EQ(Shown(errors), (std::vector<std::string>{
+                               "content/test: asset \"probes/b.json\" refers to \"probes/a.json\", which has errors",
+                               "content/probes/c.json: field \"next\": asset \"probes/a.json\" has errors",
+                               "content/test: asset \"probes/c.json\" has errors",
+                           }));
+}
+
 TEST_F(AssetCacheTest, AFileMustHoldTheTypeItIsUsedAs) {
   Write("probes/fast.json", R"({"type": "ProbeAssetFast"})");
   Write("others/o.json", R"({"type": "OtherAsset"})");

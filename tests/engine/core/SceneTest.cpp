@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
@@ -102,6 +105,28 @@ TEST_F(SceneTest, UnknownSceneLogsAndKeepsTheCurrentOne) {
   app.Frame();
   EXPECT_TRUE(capture.Contains("build index 7", LogType::Error));
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
+}
+
+TEST_F(SceneTest, AFailedLoadIsReportedToTheHandlerOnce) {
+  SceneManager::RegisterScene("Broken", [](Scene&) {
+    Debug::LogError("Broken.json: cut short");
+    return false;
+  });
+  std::vector<std::string> failed;
+  SceneManager::SetLoadFailedHandler([&failed](const std::string& scene) { failed.push_back(scene); });
+  LogCapture quiet;
+  SceneManager::LoadScene("Menu");
+  app.Frame();
+  SceneManager::LoadScene("Broken");
+  app.Frame();
+  auto op = SceneManager::LoadSceneAsync("Broken");
+  app.RunFrames(30);
+  EXPECT_TRUE(op->isDone());
+  SceneManager::LoadScene(7);
+  SceneManager::LoadSceneAsync(9);
+  app.RunFrames(2);
+  EXPECT_EQ(failed, (std::vector<std::string>{"Broken", "Broken", "build index 7", "build index 9"}));
+  SceneManager::SetLoadFailedHandler(nullptr);
 }
 
 }  // namespace

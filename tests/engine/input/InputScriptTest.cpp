@@ -164,6 +164,18 @@ TEST(InputScriptEdges, LoadJsonNamesTheBadStep) {
       {R"({"steps": [{"frame": 1}]})", "step 0: no action"},
       {R"({"steps": [{"frame": 1, "touch": 0, "position": [1]}]})", "step 0: a touch needs"},
       {R"({"steps": [{"frame": 1, "touch": 0, "phase": "hover", "position": [1, 2]}]})", "touch phase"},
+      {R"({"steps": [{"frame": 1, "touch": 0, "phase": 3, "position": [1, 2]}]})", "step 0: \"phase\" must be a name"},
+      {R"({"steps": [{"frame": 1, "button": "Fire1", "down": "yes"}]})", "step 0: \"down\" must be true or false"},
+      {R"({"steps": [{"frame": 1e400, "press": "W"}]})", "malformed JSON"},
+      {R"({"steps": [{"frame": 4294967296, "press": "W"}]})", "step 0: \"frame\" must be within"},
+      {R"({"steps": [{"frame": 2.5, "press": "W"}]})", "step 0: \"frame\" must be a whole number"},
+      {R"({"steps": [{"time": 1e300, "press": "W"}]})", "step 0: \"time\" must be within"},
+      {R"({"steps": [{"axis": "Mouse X", "value": 1e39}]})", "step 0: \"value\" must be within"},
+      {R"({"steps": [{"axis": 7}]})", "step 0: \"axis\" must be a name"},
+      {R"({"steps": [{"scroll": "up"}]})", "step 0: \"scroll\" must be a number"},
+      {R"({"steps": [{"mouse": [1e39, 0]}]})", "step 0: \"mouse\" [1e+39,0] is off any screen"},
+      {R"({"steps": [{"touch": -1, "position": [1, 2]}]})", "step 0: \"touch\" must be within"},
+      {R"({"steps": [{"touch": 18446744073709551615, "position": [1, 2]}]})", "step 0: \"touch\" must be within"},
   };
   for (const BadScript& c : cases) {
     SCOPED_TRACE(c.text);

@@ -42,6 +42,8 @@ TEST(AdSettingsTest, BadSettingsNameTheKeyAndChangeNothing) {
       {R"({"primary": [1]})", "primary: expected an object"},
       {R"({"primary": {"fillRate": 0.5},)", "malformed JSON"},
       {"[]", "not a JSON object"},
+      {R"({"primary": {"rewardAmount": 1e400}})", "a number beyond the range of a double"},
+      {R"({"primary": {"rewardAmount": 1e300}})", "primary.rewardAmount: out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

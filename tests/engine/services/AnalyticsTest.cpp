@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +13,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Paths.h"
 #include "engine/services/AnalyticsSystem.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "tests/engine/storage/StoreTestSupport.h"
 
 namespace sl {
 namespace {
@@ -83,6 +88,26 @@ TEST(AnalyticsTest, WriteErrorIsReportedOnceAndLinesWait) {
   EXPECT_EQ(lines[1]["params"]["item_id"], "Mission 2");
 }
 
+TEST(AnalyticsTest, WritingAgainAfterAFailureSaysSoOnce) {
+  test::TempDir dir;
+  LogCapture log;
+  Analytics a;
+  const std::string path = dir.Path("missing-folder/events.jsonl");
+  a.SetFile(path);
+  a.LogSelectContent("Dead", "Mission 1");
+  EXPECT_FALSE(a.Flush());
+  EXPECT_EQ(log.Count("resumed"), 0);
+  // The folder appears: what waited is written, and one line says so.
+  std::filesystem::create_directories(dir.Path("missing-folder"));
+  a.LogSelectContent("Dead", "Mission 2");
+  EXPECT_TRUE(a.Flush());
+  EXPECT_EQ(ReadLines(path).size(), 2u);
+  EXPECT_EQ(log.Count("Analytics: writing " + path + " resumed"), 1);
+  a.LogSelectContent("Dead", "Mission 3");
+  EXPECT_TRUE(a.Flush());
+  EXPECT_EQ(log.Count("resumed"), 1);
+}
+
 TEST(AnalyticsTest, UnwritableFileKeepsABoundedBacklog) {
   LogCapture log;
   Analytics a;
@@ -102,6 +127,38 @@ TEST(AnalyticsTest, FrameEndFlushesIntoTheDataFolder) {
   auto lines = ReadLines(dir.Path("data/analytics.jsonl"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["params"]["item_id"], "Shop");
+}
+
+// Sees, between the store's commit and the analytics flush, what each file holds.
+class BetweenTheTwo : public Subsystem {
+ public:
+  int order() const override { return 1005; }
+  void EndFrame() override {
+    storeHasIt = test::FileRows(Paths::Data("prefs.db"))["Level"].text == "2";
+    analyticsHasIt = std::filesystem::exists(Paths::Data("analytics.jsonl"));
+  }
+  bool storeHasIt = false;
+  bool analyticsHasIt = false;
+};
+
+TEST(AnalyticsTest, AFramesLineFollowsItsSavedProgressIntoTheFiles) {
+  test::TempDir dir;
+  Paths::SetDataDir(dir.Path("data"));
+  PlayerPrefs::Close();
+  {
+    Application app;
+    auto owned = std::make_unique<BetweenTheTwo>();
+    BetweenTheTwo* between = owned.get();
+    app.AddSubsystem(std::move(owned));
+    PlayerPrefs::SetInt("Level", 2);
+    AnalyticsSystem::Get().LogSelectContent("Level", "Level 2");
+    app.Frame();
+    // A kill between the two loses the line, never the progress it reports.
+    EXPECT_TRUE(between->storeHasIt);
+    EXPECT_FALSE(between->analyticsHasIt);
+    EXPECT_EQ(ReadLines(dir.Path("data/analytics.jsonl")).size(), 1u);
+  }
+  PlayerPrefs::Close();
 }
 
 }  // namespace

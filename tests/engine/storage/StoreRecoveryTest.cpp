@@ -180,6 +180,7 @@ TEST(StorageRecovery, AFullDiskIsLoggedOnceAndLosesNothingCommitted) {
     }
     PlayerPrefs::Save();
     STORE_CHILD_CHECK(log.Count("cannot save") == 1);
+    STORE_CHILD_CHECK(log.Count("resumed") == 0);
     auto rows = FileRows(file);
     STORE_CHILD_CHECK(rows["Gold"].text == "10");
     STORE_CHILD_CHECK(rows["Kept"].text == "1");
@@ -193,11 +194,16 @@ TEST(StorageRecovery, AFullDiskIsLoggedOnceAndLosesNothingCommitted) {
     STORE_CHILD_CHECK(rows.count("filler0") == 1);
     STORE_CHILD_CHECK(rows.count("filler59") == 1);
     STORE_CHILD_CHECK(log.Count("cannot save") == 1);
+    // One line says so, naming the file; later saves say nothing.
+    STORE_CHILD_CHECK(log.Count("saving settings to " + file + " resumed") == 1);
+    PlayerPrefs::SetInt("Gold", 80);
+    app.Frame();
+    STORE_CHILD_CHECK(log.Count("resumed") == 1);
     return 0;
   });
   EXPECT_EQ(code, 0);
   auto rows = FileRows(file);
-  EXPECT_EQ(rows["Gold"].text, "79");
+  EXPECT_EQ(rows["Gold"].text, "80");
   EXPECT_EQ(rows["Kept"].text, "1");
   EXPECT_EQ(IntegrityCheck(file), "ok");
 }

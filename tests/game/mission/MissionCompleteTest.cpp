@@ -1,6 +1,7 @@
 // The mission-complete panel: bars, pop-in, the reward saved once, the count-ups and the claim.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -171,6 +172,18 @@ TEST_F(MissionCompleteTest, RewardIsSavedOnceWhenTheLevelBarReachesOne) {
     EXPECT_TRUE(log.Contains("Elapsed Time: "));
     Object::DestroyImmediate(panel->gameObject());
   }
+}
+
+TEST_F(MissionCompleteTest, ARewardOnTheLargestBalancesKeepsThem) {
+  const int top = std::numeric_limits<int>::max();
+  PlayerData::SetGold(top);
+  PlayerData::SetCash(top - 10);
+  Open(3);
+  app->Frame();
+  panel->Claim();
+  EXPECT_EQ(panel->AllXP, 80);
+  EXPECT_EQ(PlayerData::Gold(), top);
+  EXPECT_EQ(PlayerData::Cash(), top);
 }
 
 TEST_F(MissionCompleteTest, BarrelsAndCarsPayTheirScoresWithTheKills) {

@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{6, {{9, 2}}, {{13, 1}}, {}, {3, 5}, false, true},
                       TableCase{7, {{16, 2}}, {{14, 1}}, {{17, 2}}, {0}, false, false},
                       TableCase{8, {{16, 2}}, {{15, 1}}, {{17, 2}}, {4}, false, false},
-                      TableCase{9, {}, {}, {}, {}, false, false}),
+                      // A saved mission beyond the table is replaced by the first.
+                      TableCase{9, {{0, 2}, {3, 2}, {6, 2}}, {}, {}, {0}, false, false}),
     [](const auto& info) { return "Mission" + std::to_string(info.param.mission); });
 
 TEST_F(MissionSetupTest, SoldiersAimAtThePlayerAndPatrolTheirGroupsPoints) {

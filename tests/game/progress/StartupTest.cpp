@@ -131,13 +131,38 @@ TEST_F(Remote, FailedFetchOnlyLogsAndKeepsTheSavedValues) {
   LogCapture log;
   Start();
   app->RunFrames(3);
-  EXPECT_TRUE(log.Contains("Fetch encountered an error."));
-  EXPECT_TRUE(log.Contains("Fetch failed for unknown reason"));
+  // Warnings, the first naming the address and what went wrong.
+  EXPECT_TRUE(log.Contains("Fetch encountered an error. file://" + dir + "/missing.json: ", LogType::Warning));
+  EXPECT_TRUE(log.Contains("Fetch failed for unknown reason", LogType::Warning));
   EXPECT_FALSE(log.Contains("Fetch completed successfully!"));
   EXPECT_EQ(PlayerPrefs::GetInt("LeftGift", -1), 3);
   EXPECT_EQ(PlayerPrefs::GetInt("RentGift", -1), 1);
   EXPECT_EQ(GameManager::AdsPeriod(), 2);
   EXPECT_EQ(GameManager::AddTimeM3(), 16.0f);
+}
+
+TEST_F(Remote, RemoteValuesOutOfRangeAreNamedAndTheSavedOnesKept) {
+  const std::string address = WriteFile(
+      "rc.json", R"({"ads_period": -5, "gun_shot_error_rate": 1e300, "add_time_m3": 20.5, "dead_time_m7": -1,
+                     "add_time_m5": 99999, "add_time_m6": 16.5})");
+  rc->SetAddress(address);
+  LogCapture log;
+  Firebase_Remote* fr = Start();
+  app->RunFrames(3);
+  ASSERT_TRUE(log.Contains("Fetch completed successfully!"));
+  // The copy before activation saved the in-app defaults; the bad remote values keep them.
+  EXPECT_EQ(GameManager::AdsPeriod(), 4);
+  EXPECT_FLOAT_EQ(GameManager::GunShotErrorRate(), 0.01f);
+  EXPECT_FLOAT_EQ(GameManager::DeadTimeM7(), 6.1f);
+  EXPECT_FLOAT_EQ(GameManager::AddTimeM5(), 16.1f);
+  EXPECT_FLOAT_EQ(GameManager::AddTimeM3(), 20.5f);
+  EXPECT_FLOAT_EQ(GameManager::AddTimeM6(), 16.5f);
+  EXPECT_EQ(fr->AdsPeriod, 4);
+  for (const char* part : {"\"ads_period\" is -5, outside [0, 10000]; keeping 4",
+                           "\"gun_shot_error_rate\" is 1E+300, outside [0, 1]; keeping 0.01",
+                           "\"dead_time_m7\" is -1, outside [0, 3600]; keeping 6.1",
+                           "\"add_time_m5\" is 99999, outside [0, 3600]; keeping 16.1"})
+    EXPECT_TRUE(log.Contains("Remote configuration " + address + ": " + part, LogType::Warning)) << part;
 }
 
 TEST_F(Remote, ThrottledFetchSaysUntilWhen) {
@@ -151,8 +176,8 @@ TEST_F(Remote, ThrottledFetchSaysUntilWhen) {
   LogCapture log;
   fr->FetchDataAsync();
   app->RunFrames(2);
-  EXPECT_TRUE(log.Contains("Fetch encountered an error."));
-  EXPECT_TRUE(log.Contains("Fetch throttled until "));
+  EXPECT_TRUE(log.Contains("Fetch encountered an error. throttled until ", LogType::Warning));
+  EXPECT_TRUE(log.Contains("Fetch throttled until ", LogType::Warning));
 }
 
 TEST_F(Remote, FetchThatEndsAfterItsSceneStillReachesTheStore) {

@@ -1,6 +1,7 @@
 // The offers around the shop: the cash gift paid by a rewarded ad, the rifle rental with its
 // period and countdown across level starts, and the first-start reward; each paid once.
 #include <algorithm>
+#include <limits>
 
 #include "ShopFixture.h"
 #include "engine/core/Debug.h"
@@ -270,6 +271,29 @@ TEST_F(OffersTest, ASecondRewardBeforeTheClaimPaysTheFirstGiftRatherThanReplacin
   using E = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(Events(),
             (E{{"LeftGift", "Cash " + std::to_string(first)}, {"LeftGift", "Cash " + std::to_string(second)}}));
+}
+
+TEST_F(OffersTest, AGiftAndTheFirstStartRewardOnTheLargestBalancesKeepThem) {
+  const int top = std::numeric_limits<int>::max();
+  Ads({});
+  LevelStart();
+  PlayerData::SetCash(top - 5);
+  Watch("Cash");
+  gifts->Claim();
+  EXPECT_EQ(PlayerData::Cash(), top);
+
+  PlayerPrefs::DeleteKey("FIRSTTIMEOPENINGReward");
+  GameObject* reward = Panel("First Reward");
+  GameObject* briefing = Panel("Briefing");
+  auto* panel = briefing->AddComponent<PurchasePanel>();
+  panel->FirstReward = reward;
+  briefing->SetActive(true);
+  app->Frame();
+  ASSERT_TRUE(reward->activeSelf());
+  PlayerData::SetGold(top - 1);
+  panel->clam();
+  EXPECT_EQ(PlayerData::Gold(), top);
+  EXPECT_EQ(PlayerData::Cash(), top);
 }
 
 TEST_F(OffersTest, TheRentalPanelIsDueEveryEleventhStartWhenItCanBeOffered) {

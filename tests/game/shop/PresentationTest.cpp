@@ -152,13 +152,16 @@ TEST_F(Presentation, TheSkyTurnsByTheSavedMission) {
     int mission;
     float rotation;
     bool warns;
+    int entries = 9;  // rotations in the scene's table, for missions 0 to entries - 1
   };
-  for (const Case& c : {Case{0, 10, false}, Case{3, 40, false}, Case{8, 90, false}, Case{9, 0, true}}) {
+  // A saved 9 is out of range and reads as mission 1; a table too short for the mission warns.
+  for (const Case& c : {Case{0, 10, false}, Case{3, 40, false}, Case{8, 90, false}, Case{9, 20, false},
+                        Case{3, 0, true, 3}}) {
     SCOPED_TRACE(c.mission);
     RenderSettings::skybox->SetFloat("_Rotation", 0.0f);
     GameManager::SetMissionCount(c.mission);
     auto* sky = GameObject::Create("Sky")->AddComponent<SkyBoxRotation>();
-    for (int m = 0; m <= 8; ++m) sky->SkyRotate.push_back(10.0f * static_cast<float>(m + 1));
+    for (int m = 0; m < c.entries; ++m) sky->SkyRotate.push_back(10.0f * static_cast<float>(m + 1));
     LogCapture log;
     app->Frame();
     EXPECT_FLOAT_EQ(RenderSettings::skybox->GetFloat("_Rotation"), c.rotation);
