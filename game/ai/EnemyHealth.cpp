@@ -19,6 +19,7 @@
 #include "game/progress/GameManager_Korvid.h"
 #include "game/weapon/HitPoll.h"
 #include "game/weapon/KillPoll.h"
+#include "game/weapon/PoolMarker.h"
 
 namespace sl::game {
 
@@ -116,13 +117,8 @@ void EnemyHealth::TakeDamage(const Vector3&, const Vector3& direction, float dam
     if (NearEnemy* n = _NearEnemy.get()) n->AlertNear();
 
   if (health > 0.0f) {
-    GameObject* marker = HitPoll::SharedInstance ? HitPoll::SharedInstance->GetPooledObject() : nullptr;
-    if (marker) {
-      marker->transform()->SetParent(transform(), false);
-      marker->transform()->SetLocalPosition({0.0f, 2.0f, 0.0f});
-      marker->SetActive(true);
+    if (ShowPoolMarker<HitPoll>(transform()))
       if (MissionEvents* director = Director()) director->OnlyShoot();
-    }
     return;
   }
 
@@ -131,13 +127,8 @@ void EnemyHealth::TakeDamage(const Vector3&, const Vector3& direction, float dam
   if (AlarmEnemyCheck) CancelInvoke();
   if (Collider* c = part.get())
     PushRagdoll(gameObject(), c->attachedRigidbody(), direction.normalized() * kDeathImpulse);
-  GameObject* marker = KillPoll::SharedInstance ? KillPoll::SharedInstance->GetPooledObject() : nullptr;
   if (MissionEvents* director = Director()) director->KillEnemeySound(checkHeadShoot);
-  if (marker) {
-    marker->transform()->SetParent(transform(), false);
-    marker->transform()->SetLocalPosition({0.0f, 2.0f, 0.0f});
-    marker->SetActive(true);
-  }
+  ShowPoolMarker<KillPoll>(transform());
 }
 
 void EnemyHealth::Kill() {

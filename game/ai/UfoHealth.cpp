@@ -18,6 +18,7 @@
 #include "game/weapon/AutoTarget.h"
 #include "game/weapon/HitPoll.h"
 #include "game/weapon/KillPoll.h"
+#include "game/weapon/PoolMarker.h"
 
 namespace sl::game {
 
@@ -26,18 +27,6 @@ namespace {
 constexpr int kHitLayer = 3;
 
 MissionEvents* Director() { return GameController::Get<MissionEvents>(); }
-const Vector3 kMarkerOffset{0.0f, 2.0f, 0.0f};
-
-// A marker from a pool, placed above the character and switched on; false when the pool is empty.
-template <class Pool>
-bool ShowMarker(Transform* character) {
-  GameObject* marker = Pool::SharedInstance ? Pool::SharedInstance->GetPooledObject() : nullptr;
-  if (!marker) return false;
-  marker->transform()->SetParent(character, false);
-  marker->transform()->SetLocalPosition(kMarkerOffset);
-  marker->SetActive(true);
-  return true;
-}
 
 }  // namespace
 
@@ -119,7 +108,7 @@ void UfoHealth::TakeDamage(const Vector3& location, const Vector3& direction, fl
   UpdateHealthBar();
 
   if (!lethal) {
-    if (ShowMarker<HitPoll>(transform()) && director) director->OnlyShoot();
+    if (ShowPoolMarker<HitPoll>(transform()) && director) director->OnlyShoot();
     return;
   }
   if (GameManager_Korvid* scores = GameManager_Korvid::instance) ++scores->KillCount;
@@ -131,7 +120,7 @@ void UfoHealth::TakeDamage(const Vector3& location, const Vector3& direction, fl
     rb->SetIsKinematic(false);
     rb->AddForce(direction.normalized() * kDeathImpulse, ForceMode::Impulse);
   }
-  ShowMarker<KillPoll>(transform());
+  ShowPoolMarker<KillPoll>(transform());
 }
 
 void UfoHealth::Kill() {

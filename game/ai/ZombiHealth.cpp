@@ -16,6 +16,7 @@
 #include "game/progress/GameManager_Korvid.h"
 #include "game/weapon/HitPoll.h"
 #include "game/weapon/KillPoll.h"
+#include "game/weapon/PoolMarker.h"
 
 namespace sl::game {
 
@@ -24,17 +25,6 @@ namespace {
 constexpr int kHitLayer = 3;
 
 MissionEvents* Director() { return GameController::Get<MissionEvents>(); }
-const Vector3 kMarkerOffset{0.0f, 2.0f, 0.0f};
-
-template <class Pool>
-bool ShowMarker(Transform* character) {
-  GameObject* marker = Pool::SharedInstance ? Pool::SharedInstance->GetPooledObject() : nullptr;
-  if (!marker) return false;
-  marker->transform()->SetParent(character, false);
-  marker->transform()->SetLocalPosition(kMarkerOffset);
-  marker->SetActive(true);
-  return true;
-}
 
 }  // namespace
 
@@ -107,8 +97,8 @@ void ZombiHealth::TakeDamage(const Vector3& location, const Vector3& direction, 
     if (Animator* a = anim.get()) a->SetBool("Dead", true);
     if (Collider* c = part.get())
       if (Rigidbody* rb = c->attachedRigidbody()) rb->AddForce(direction.normalized() * kDeathImpulse, ForceMode::Impulse);
-    ShowMarker<KillPoll>(transform());
-  } else if (ShowMarker<HitPoll>(transform()) && director) {
+    ShowPoolMarker<KillPoll>(transform());
+  } else if (ShowPoolMarker<HitPoll>(transform()) && director) {
     director->OnlyShoot();
   }
   if (Qorxmaq && director) director->QorxmaqStart();
