@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ai/CharacterRemains.h"
 #include "game/ai/HealthBillboardManager.h"
+#include "game/ai/HitReaction.h"
 #include "game/ai/MissionEvents.h"
 #include "game/ai/RagdollRest.h"
 #include "game/ai/UFOLine.h"
@@ -23,8 +24,6 @@
 namespace sl::game {
 
 namespace {
-
-constexpr int kHitLayer = 3;
 
 MissionEvents* Director() { return GameController::Get<MissionEvents>(); }
 
@@ -97,13 +96,7 @@ void UfoHealth::TakeDamage(const Vector3& location, const Vector3& direction, fl
   Flee();
   if (director) director->UfoAlert();
 
-  if (Animator* a = anim.get())
-    if (a->layerCount() > kHitLayer && !a->IsInTransition(kHitLayer) &&
-        a->GetCurrentAnimatorStateInfo(kHitLayer).IsName("No hit")) {
-      // Only a death plays dead; a wound flinches.
-      if (lethal) a->SetBool("Dead", true);
-      else a->SetTrigger("Hit");
-    }
+  PlayHitReaction(anim.get(), lethal);
   if (HealthBillboardManager* ui = healthUI.get()) ui->SetVisible();
   UpdateHealthBar();
 

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ai/CharacterRemains.h"
 #include "game/ai/HealthBillboardManager.h"
+#include "game/ai/HitReaction.h"
 #include "game/ai/MissionEvents.h"
 #include "game/ai/RagdollRest.h"
 #include "game/links/GameController.h"
@@ -21,8 +22,6 @@
 namespace sl::game {
 
 namespace {
-
-constexpr int kHitLayer = 3;
 
 MissionEvents* Director() { return GameController::Get<MissionEvents>(); }
 
@@ -81,13 +80,7 @@ void ZombiHealth::TakeDamage(const Vector3& location, const Vector3& direction, 
   health -= damage;
   const bool lethal = health <= 0.0f;
 
-  if (Animator* a = anim.get())
-    if (a->layerCount() > kHitLayer && !a->IsInTransition(kHitLayer) &&
-        a->GetCurrentAnimatorStateInfo(kHitLayer).IsName("No hit")) {
-      // Only a death plays dead; a wound flinches.
-      if (lethal) a->SetBool("Dead", true);
-      else a->SetTrigger("Hit");
-    }
+  PlayHitReaction(anim.get(), lethal);
   if (HealthBillboardManager* ui = healthUI.get()) ui->SetVisible();
   UpdateHealthBar();
 
